@@ -1,0 +1,56 @@
+#pragma once
+// The one door through which windows ask the user something or hand a file or
+// an address to the desktop: message boxes, Yes/No questions, open, save and
+// colour dialogs, and the shell's "open". Windows never call QMessageBox,
+// QFileDialog, QColorDialog or QDesktopServices themselves, so that tests can
+// answer every question without a modal loop (see DialogosGuionados).
+
+#include <QColor>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+enum class Icono { Ninguno, Informacion, Atencion, Error, Pregunta };
+
+class Dialogos {
+public:
+    virtual ~Dialogos() = default;
+
+    // A modal message box with one "Aceptar" button.
+    virtual void mensaje(QWidget* padre, const QString& texto, const QString& titulo, Icono icono) = 0;
+    // A Yes/No question with the question icon; true only on "Sí".
+    virtual bool preguntar(QWidget* padre, const QString& texto, const QString& titulo) = 0;
+    // File dialogs: the chosen path, or an empty text when cancelled.
+    // The filter uses Qt's form: "Descripción (*.zip)".
+    virtual QString abrirArchivo(QWidget* padre, const QString& titulo, const QString& filtro,
+                                 const QString& extension) = 0;
+    virtual QString guardarArchivo(QWidget* padre, const QString& titulo, const QString& filtro,
+                                   const QString& extension) = 0;
+    // The colour dialog: the chosen colour, or nothing when cancelled.
+    virtual std::optional<QColor> elegirColor(QWidget* padre, const QColor& inicial) = 0;
+    // The shell's "open": a web address in the browser, a file in its program.
+    virtual bool abrirExterno(const QUrl& direccion) = 0;
+};
+
+// The dialogs in force; the real ones unless a test installed its own.
+Dialogos& dialogos();
+// Installs another implementation (not owned); nullptr puts the real one back.
+void instalarDialogos(Dialogos* otros);
+
+// The usual captions.
+inline const QString kAtencion = QStringLiteral("Atención");
+inline const QString kInformacion = QStringLiteral("Información");
+inline const QString kError = QStringLiteral("Error");
+
+// Short forms for the program's message boxes.
+void informacion(const QString& texto, QWidget* padre = nullptr);
+void atencion(const QString& texto, QWidget* padre = nullptr);
+void error(const QString& texto, QWidget* padre = nullptr);
+bool preguntar(const QString& texto, QWidget* padre = nullptr, const QString& titulo = kAtencion);
+
+} // namespace platform

@@ -1,0 +1,116 @@
+#include "basedatos.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+QString RutaPrograma;
+
+namespace store {
+
+namespace {
+
+QString describir(const QSqlError& e) {
+    QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return t.trimmed();
+}
+
+} // namespace
+
+Conexion& BDGranolex() {
+    static Conexion conexion;
+    return conexion;
+}
+
+void Conexion::abrir(const QString& archivo) {
+    cerrar();
+    const QString nativo = QDir::toNativeSeparators(archivo);
+    if (!QFileInfo(archivo).isFile())
+        throw ErrorBaseDatos(QStringLiteral("No se encontró la base de datos \"%1\".").arg(nativo));
+
+    QSqlDatabase bd = QSqlDatabase::contains(kNombre) ? QSqlDatabase::database(kNombre, false)
+                                                      : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kNombre);
+    // mode=rw: a file that vanished meanwhile is an error, never a new
+    // empty database.
+    bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    bd.setDatabaseName(QUrl::fromLocalFile(QFileInfo(archivo).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                       QStringLiteral("?mode=rw"));
+    if (!bd.open())
+        throw ErrorBaseDatos(
+            QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(nativo, describir(bd.lastError())));
+
+    // A file that is not a database opens without complaint and fails at the
+    // first statement: probe it now.
+    {
+        QSqlQuery prueba(bd);
+        if (!prueba.exec(QStringLiteral("SELECT count(*) FROM Estado"))) {
+            const QString motivo = describir(prueba.lastError());
+            prueba.finish();
+            bd.close();
+            throw ErrorBaseDatos(
+                QStringLiteral("El archivo \"%1\" no es una base de datos de Zeagron: %2").arg(nativo, motivo));
+        }
+    }
+    archivo_ = archivo;
+}
+
+void Conexion::cerrar() {
+    if (QSqlDatabase::contains(kNombre)) {
+        QSqlDatabase bd = QSqlDatabase::database(kNombre, false);
+        if (bd.isOpen())
+            bd.close();
+    }
+}
+
+bool Conexion::abierta() const {
+    return QSqlDatabase::contains(kNombre) && QSqlDatabase::database(kNombre, false).isOpen();
+}
+
+QSqlDatabase Conexion::bd() const {
+    if (!abierta())
+        throw ErrorBaseDatos(QStringLiteral("La base de datos no está abierta."));
+    return QSqlDatabase::database(kNombre, false);
+}
+
+int ejecutar(const QString& sql, const QVariantList& valores) {
+    QSqlQuery q(BDGranolex().bd());
+    if (!q.prepare(sql))
+        throw ErrorBaseDatos(describir(q.lastError()) + QStringLiteral("\n") + sql);
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw ErrorBaseDatos(describir(q.lastError()) + QStringLiteral("\n") + sql);
+    return q.numRowsAffected();
+}
+
+qint64 ultimoId() {
+    QSqlQuery q(BDGranolex().bd());
+    if (!q.exec(QStringLiteral("SELECT last_insert_rowid()")) || !q.next())
+        throw ErrorBaseDatos(describir(q.lastError()));
+    return q.value(0).toLongLong();
+}
+
+Transaccion::Transaccion() {
+    if (!BDGranolex().bd().transaction())
+        throw ErrorBaseDatos(QStringLiteral("No se pudo iniciar la transacción: ") +
+                             describir(BDGranolex().bd().lastError()));
+    activa_ = true;
+}
+
+Transaccion::~Transaccion() {
+    if (activa_ && BDGranolex().abierta())
+        BDGranolex().bd().rollback();
+}
+
+void Transaccion::confirmar() {
+    if (!activa_)
+        return;
+    if (!BDGranolex().bd().commit())
+        throw ErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción: ") +
+                             describir(BDGranolex().bd().lastError()));
+    activa_ = false;
+}
+
+} // namespace store

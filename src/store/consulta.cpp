@@ -1,0 +1,105 @@
+#include "consulta.h"
+
+#include "basedatos.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace store {
+
+void Consulta::abrir(const QString& sql, const QVariantList& valores) {
+    cerrar();
+    QSqlQuery q(BDGranolex().bd());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw ErrorBaseDatos(q.lastError().text() + QStringLiteral("\n") + sql);
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw ErrorBaseDatos(q.lastError().text() + QStringLiteral("\n") + sql);
+    QVector<QSqlRecord> filas;
+    while (q.next())
+        filas.append(q.record());
+    columnas_ = q.record();
+    filas_ = std::move(filas);
+    sql_ = sql;
+    valores_ = valores;
+    fila_ = 0;
+    activa_ = true;
+}
+
+void Consulta::cerrar() {
+    filas_.clear();
+    columnas_ = QSqlRecord();
+    fila_ = 0;
+    activa_ = false;
+}
+
+void Consulta::refrescar() {
+    const qsizetype donde = fila_;
+    abrir(QString(sql_), QVariantList(valores_));
+    fila_ = qBound<qsizetype>(0, donde, filas_.isEmpty() ? 0 : filas_.size() - 1);
+}
+
+bool Consulta::localizar(const QString& campo, const QVariant& valor) {
+    const int i = indiceCampo(campo);
+    for (qsizetype f = 0; f < filas_.size(); ++f) {
+        if (filas_[f].value(i) == valor) {
+            fila_ = f;
+            return true;
+        }
+    }
+    return false;
+}
+
+int Consulta::indiceCampo(const QString& campo) const {
+    const int i = columnas_.indexOf(campo); // case-insensitive, like SQL names
+    if (i < 0)
+        throw ErrorBaseDatos(QStringLiteral("No se encontró el campo \"%1\".").arg(campo));
+    return i;
+}
+
+QVariant Consulta::valor(const QString& campo) const {
+    const int i = indiceCampo(campo);
+    if (eof())
+        return {};
+    return filas_[fila_].value(i);
+}
+
+QVariant Consulta::valor(int fila, const QString& campo) const {
+    const int i = indiceCampo(campo);
+    if (fila < 0 || fila >= filas_.size())
+        return {};
+    return filas_[fila].value(i);
+}
+
+QStringList Consulta::campos() const {
+    QStringList nombres;
+    for (int i = 0; i < columnas_.count(); ++i)
+        nombres.append(columnas_.fieldName(i));
+    return nombres;
+}
+
+} // namespace store
+
+void AbrirConsulta(store::Consulta& consulta, const QString& sql, const QVariantList& valores) {
+    consulta.cerrar();
+    consulta.abrir(sql, valores);
+}
+
+store::Consulta& qryAux() {
+    static store::Consulta aux;
+    return aux;
+}
+
+void EjecutarConsulta(const QString& sql, const QVariantList& valores) {
+    qryAux().cerrar();
+    store::ejecutar(sql, valores);
+}
+
+QString PrimeraLinea(const QString& texto) {
+    const qsizetype fin = texto.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    return fin < 0 ? texto : texto.left(fin);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// A selection read from the database, kept as a static snapshot with a
+// current row (the way the program's data sets behave): open it with a
+// statement and its values, walk it, read fields by name. Reading an empty
+// numeric field gives 0, an empty text field the empty text.
+
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace store {
+
+class Consulta {
+public:
+    Consulta() = default;
+
+    void abrir(const QString& sql, const QVariantList& valores = {});
+    void cerrar();
+    // Opens again with the same statement and values, keeping the current
+    // row's position where the row count allows.
+    void refrescar();
+
+    bool activa() const { return activa_; }
+    QString sql() const { return sql_; }
+    int cantidad() const { return int(filas_.size()); }
+    bool vacia() const { return filas_.isEmpty(); }
+
+    // Navigation; eof() is true past the last row (and on an empty result).
+    bool eof() const { return fila_ >= filas_.size(); }
+    void primero() { fila_ = 0; }
+    void siguiente() {
+        if (fila_ < filas_.size())
+            ++fila_;
+    }
+    void anterior() {
+        if (fila_ > 0)
+            --fila_;
+    }
+    void ultimo() { fila_ = filas_.isEmpty() ? 0 : filas_.size() - 1; }
+    int posicion() const { return int(fila_); }
+    void irA(int fila) { fila_ = qBound(qsizetype(0), qsizetype(fila), filas_.size()); }
+    // Moves to the first row whose field equals the value; false (and the
+    // position unchanged) when no row does.
+    bool localizar(const QString& campo, const QVariant& valor);
+
+    // Fields of the current row (an unknown field name is an error).
+    QVariant valor(const QString& campo) const;
+    QString texto(const QString& campo) const { return valor(campo).toString(); }
+    double numero(const QString& campo) const { return valor(campo).toDouble(); }
+    int entero(const QString& campo) const { return valor(campo).toInt(); }
+    bool logico(const QString& campo) const { return valor(campo).toBool(); }
+
+    QStringList campos() const;
+    const QVector<QSqlRecord>& filas() const { return filas_; }
+    QVariant valor(int fila, const QString& campo) const;
+
+private:
+    int indiceCampo(const QString& campo) const;
+
+    QString sql_;
+    QVariantList valores_;
+    QSqlRecord columnas_;
+    QVector<QSqlRecord> filas_;
+    qsizetype fila_ = 0;
+    bool activa_ = false;
+};
+
+} // namespace store
+
+// Closes the query, gives it the statement and opens it on its first row.
+void AbrirConsulta(store::Consulta& consulta, const QString& sql, const QVariantList& valores = {});
+
+// The main window's scratch query.
+store::Consulta& qryAux();
+
+// Runs one statement without result through qryAux: a selection a caller
+// left open on qryAux is closed by the call.
+void EjecutarConsulta(const QString& sql, const QVariantList& valores = {});
+
+// The first line of a text ("" when there is none). A line ends at CR, LF or
+// CR LF.
+QString PrimeraLinea(const QString& texto);
