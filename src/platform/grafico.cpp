@@ -1,0 +1,468 @@
+#include "grafico.h"
+
+#include <QChart>
+#include <QDateTimeAxis>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <cmath>
+#include <limits>
+
+namespace platform {
+
+namespace {
+// More labels than this make an axis unreadable: the axis then places its
+// labels itself.
+constexpr double kMaximoMarcas = 60;
+} // namespace
+
+// ------------------------------------------------------------------ Serie
+
+Serie::Serie(Grafico* grafico, Estilo estilo, EjeVertical eje)
+    : QObject(grafico), grafico_(grafico), estilo_(estilo), eje_(eje) {
+    if (estilo == Estilo::Linea) {
+        xy_ = new QLineSeries;
+    } else {
+        auto* puntos = new QScatterSeries;
+        puntos->setMarkerShape(estilo == Estilo::Circulo ? QScatterSeries::MarkerShapeCircle
+                                                         : QScatterSeries::MarkerShapeRectangle);
+        puntos->setMarkerSize(8);
+        xy_ = puntos;
+    }
+    aplicarLapiz();
+}
+
+Serie::~Serie() {
+    if (xy_) {
+        if (grafico_ && xy_->chart())
+            grafico_->chart()->removeSeries(xy_);
+        delete xy_;
+    }
+}
+
+void Serie::setActive(bool activa) {
+    activa_ = activa;
+    xy_->setVisible(activa);
+    aplicarMarcador();
+    grafico_->marcarEscalas();
+}
+
+void Serie::setShowInLegend(bool mostrar) {
+    enLeyenda_ = mostrar;
+    aplicarMarcador();
+}
+
+void Serie::aplicarMarcador() {
+    // Showing a series brings its legend entry back: the entry follows both
+    // flags, set again after every change of either.
+    const auto marcadores = grafico_->chart()->legend()->markers(xy_);
+    if (!marcadores.isEmpty())
+        marcadores.first()->setVisible(activa_ && enLeyenda_);
+}
+
+QString Serie::title() const {
+    return xy_->name();
+}
+
+void Serie::setTitle(const QString& titulo) {
+    xy_->setName(titulo);
+}
+
+QColor Serie::color() const {
+    return xy_->color();
+}
+
+void Serie::setColor(const QColor& color) {
+    xy_->setColor(color);
+    if (estilo_ != Estilo::Linea)
+        static_cast<QScatterSeries*>(xy_)->setBorderColor(color);
+    aplicarLapiz();
+}
+
+void Serie::setPenWidth(int ancho) {
+    anchoLinea_ = ancho;
+    aplicarLapiz();
+}
+
+void Serie::aplicarLapiz() {
+    if (estilo_ != Estilo::Linea)
+        return;
+    QPen lapiz = xy_->pen();
+    lapiz.setWidth(anchoLinea_);
+    xy_->setPen(lapiz);
+}
+
+void Serie::reemplazar(const QList<QPointF>& puntos) {
+    xy_->replace(puntos);
+    grafico_->marcarEscalas();
+}
+
+int Serie::cantidadPuntos() const {
+    return int(xy_->count());
+}
+
+QList<QPointF> Serie::puntos() const {
+    return xy_->points();
+}
+
+// ---------------------------------------------------------------- Grafico
+
+Grafico::Grafico(QWidget* parent, bool ejeFechas) : QChartView(new QChart, parent) {
+    setRenderHint(QPainter::Antialiasing);
+    // Anything painted over the plot must go when the axes move.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    QChart* c = chart();
+    c->legend()->setAlignment(Qt::AlignBottom);
+    c->legend()->setBackgroundVisible(false);
+    c->setBackgroundRoundness(0);
+
+    if (ejeFechas) {
+        auto* fechas = new QDateTimeAxis;
+        fechas->setFormat(QStringLiteral("dd/MM/yyyy"));
+        ejes_[int(Eje::Inferior)].eje = fechas;
+    } else {
+        ejes_[int(Eje::Inferior)].eje = new QValueAxis;
+    }
+    ejes_[int(Eje::Izquierdo)].eje = new QValueAxis;
+    ejes_[int(Eje::Derecho)].eje = new QValueAxis;
+    c->addAxis(ejes_[int(Eje::Inferior)].eje, Qt::AlignBottom);
+    c->addAxis(ejes_[int(Eje::Izquierdo)].eje, Qt::AlignLeft);
+    c->addAxis(ejes_[int(Eje::Derecho)].eje, Qt::AlignRight);
+
+    // One empty series per vertical axis, out of the legend: values map to
+    // pixels only through a series, also on a chart with none of its own.
+    anclaIzq_ = new QLineSeries;
+    anclaDer_ = new QLineSeries;
+    for (QXYSeries* ancla : {anclaIzq_, anclaDer_}) {
+        c->addSeries(ancla);
+        ancla->attachAxis(ejes_[int(Eje::Inferior)].eje);
+        ancla->attachAxis(ancla == anclaIzq_ ? ejes_[int(Eje::Izquierdo)].eje : ejes_[int(Eje::Derecho)].eje);
+        for (QLegendMarker* m : c->legend()->markers(ancla))
+            m->setVisible(false);
+    }
+}
+
+Grafico::~Grafico() {
+    // The series go before the chart that draws them.
+    qDeleteAll(series_);
+    series_.clear();
+}
+
+Serie* Grafico::agregarSerie(Estilo estilo, EjeVertical eje) {
+    auto* s = new Serie(this, estilo, eje);
+    chart()->addSeries(s->xy_);
+    s->xy_->attachAxis(datos(Eje::Inferior).eje);
+    s->xy_->attachAxis(datos(eje == EjeVertical::Izquierdo ? Eje::Izquierdo : Eje::Derecho).eje);
+    connect(s->xy_, &QXYSeries::hovered, this, [this, s](const QPointF& punto, bool dentro) {
+        if (dentro)
+            emit entraSerie(s, punto);
+        else
+            emit saleSerie(s, punto);
+    });
+    series_.append(s);
+    marcarEscalas();
+    return s;
+}
+
+Serie* Grafico::serie(int indice) const {
+    return indice >= 0 && indice < series_.size() ? series_[indice] : nullptr;
+}
+
+void Grafico::quitarUltimaSerie() {
+    if (series_.isEmpty())
+        return;
+    delete series_.takeLast();
+    marcarEscalas();
+}
+
+void Grafico::quitarSeries() {
+    const QList<Serie*> todas = std::move(series_);
+    series_.clear();
+    qDeleteAll(todas);
+    marcarEscalas();
+}
+
+QString Grafico::titulo() const {
+    return chart()->title();
+}
+
+void Grafico::setTitulo(const QString& titulo) {
+    chart()->setTitle(titulo);
+}
+
+void Grafico::setTituloNegrita(bool negrita) {
+    QFont f = chart()->titleFont();
+    f.setBold(negrita);
+    chart()->setTitleFont(f);
+    for (const DatosEje& d : ejes_) {
+        QFont fe = d.eje->titleFont();
+        fe.setBold(negrita);
+        d.eje->setTitleFont(fe);
+    }
+}
+
+QString Grafico::tituloEje(Eje eje) const {
+    return datos(eje).eje->titleText();
+}
+
+void Grafico::setTituloEje(Eje eje, const QString& titulo) {
+    datos(eje).eje->setTitleText(titulo);
+}
+
+void Grafico::setRango(Eje eje, double minimo, double maximo) {
+    DatosEje& d = datos(eje);
+    d.automatico = false;
+    if (auto* fechas = qobject_cast<QDateTimeAxis*>(d.eje))
+        fechas->setRange(QDateTime::fromMSecsSinceEpoch(qint64(minimo)),
+                         QDateTime::fromMSecsSinceEpoch(qint64(maximo)));
+    else
+        static_cast<QValueAxis*>(d.eje)->setRange(minimo, maximo);
+    aplicarIncremento(eje);
+}
+
+void Grafico::setIncremento(Eje eje, double incremento) {
+    datos(eje).incremento = incremento;
+    aplicarIncremento(eje);
+}
+
+double Grafico::incremento(Eje eje) const {
+    return datos(eje).incremento;
+}
+
+void Grafico::aplicarIncremento(Eje eje) {
+    DatosEje& d = datos(eje);
+    const double desde = minimo(eje);
+    const double hasta = maximo(eje);
+    const double marcas = d.incremento > 0 ? (hasta - desde) / d.incremento : 0;
+    if (auto* fechas = qobject_cast<QDateTimeAxis*>(d.eje)) {
+        // A date axis places a fixed number of labels.
+        fechas->setTickCount(marcas >= 1 && marcas <= kMaximoMarcas ? int(std::lround(marcas)) + 1 : 7);
+        return;
+    }
+    auto* valores = static_cast<QValueAxis*>(d.eje);
+    if (marcas >= 1 && marcas <= kMaximoMarcas) {
+        valores->setTickAnchor(desde);
+        valores->setTickInterval(d.incremento);
+        valores->setTickType(QValueAxis::TicksDynamic);
+    } else {
+        valores->setTickType(QValueAxis::TicksFixed);
+    }
+}
+
+void Grafico::setAutomatico(Eje eje, bool automatico) {
+    datos(eje).automatico = automatico;
+    if (automatico)
+        marcarEscalas();
+}
+
+bool Grafico::automatico(Eje eje) const {
+    return datos(eje).automatico;
+}
+
+double Grafico::minimo(Eje eje) const {
+    if (escalasPendientes_)
+        escalarAutomaticos();
+    const QAbstractAxis* e = datos(eje).eje;
+    if (auto* fechas = qobject_cast<const QDateTimeAxis*>(e))
+        return double(fechas->min().toMSecsSinceEpoch());
+    return static_cast<const QValueAxis*>(e)->min();
+}
+
+double Grafico::maximo(Eje eje) const {
+    if (escalasPendientes_)
+        escalarAutomaticos();
+    const QAbstractAxis* e = datos(eje).eje;
+    if (auto* fechas = qobject_cast<const QDateTimeAxis*>(e))
+        return double(fechas->max().toMSecsSinceEpoch());
+    return static_cast<const QValueAxis*>(e)->max();
+}
+
+void Grafico::setRejilla(Eje eje, bool visible) {
+    datos(eje).eje->setGridLineVisible(visible);
+}
+
+void Grafico::setLineaEjeVisible(Eje eje, bool visible) {
+    datos(eje).eje->setLineVisible(visible);
+}
+
+void Grafico::setFormatoFechas(const QString& formato) {
+    if (auto* fechas = qobject_cast<QDateTimeAxis*>(datos(Eje::Inferior).eje))
+        fechas->setFormat(formato);
+}
+
+QString Grafico::formatoFechas() const {
+    if (auto* fechas = qobject_cast<const QDateTimeAxis*>(datos(Eje::Inferior).eje))
+        return fechas->format();
+    return {};
+}
+
+void Grafico::setColorFondo(const QColor& color) {
+    chart()->setBackgroundBrush(color);
+    chart()->setPlotAreaBackgroundVisible(false);
+}
+
+QColor Grafico::colorFondo() const {
+    return chart()->backgroundBrush().color();
+}
+
+void Grafico::setLeyendaVisible(bool visible) {
+    chart()->legend()->setVisible(visible);
+}
+
+void Grafico::marcarEscalas() {
+    for (const DatosEje& d : ejes_) {
+        if (d.automatico) {
+            escalasPendientes_ = true;
+            viewport()->update();
+            return;
+        }
+    }
+}
+
+void Grafico::escalarAutomaticos() const {
+    escalasPendientes_ = false;
+    auto* yo = const_cast<Grafico*>(this);
+    for (int e = 0; e < 3; ++e) {
+        const DatosEje& d = ejes_[e];
+        if (!d.automatico)
+            continue;
+        double menor = std::numeric_limits<double>::infinity();
+        double mayor = -std::numeric_limits<double>::infinity();
+        for (const Serie* s : series_) {
+            if (!s->active())
+                continue;
+            if (Eje(e) == Eje::Izquierdo && s->eje() != EjeVertical::Izquierdo)
+                continue;
+            if (Eje(e) == Eje::Derecho && s->eje() != EjeVertical::Derecho)
+                continue;
+            for (const QPointF& p : s->xy()->points()) {
+                const double v = Eje(e) == Eje::Inferior ? p.x() : p.y();
+                menor = std::min(menor, v);
+                mayor = std::max(mayor, v);
+            }
+        }
+        if (!std::isfinite(menor))
+            continue;
+        if (menor == mayor) {
+            menor -= 1;
+            mayor += 1;
+        }
+        if (auto* fechas = qobject_cast<QDateTimeAxis*>(d.eje)) {
+            fechas->setRange(QDateTime::fromMSecsSinceEpoch(qint64(menor)),
+                             QDateTime::fromMSecsSinceEpoch(qint64(mayor)));
+        } else {
+            auto* valores = static_cast<QValueAxis*>(d.eje);
+            valores->setRange(menor, mayor);
+            valores->applyNiceNumbers();
+        }
+        yo->aplicarIncremento(Eje(e));
+    }
+}
+
+QPointF Grafico::valorAEscena(const QPointF& valor, EjeVertical eje) const {
+    if (escalasPendientes_)
+        escalarAutomaticos();
+    return chart()->mapToScene(chart()->mapToPosition(valor, ancla(eje)));
+}
+
+QPointF Grafico::escenaAValor(const QPointF& punto, EjeVertical eje) const {
+    if (escalasPendientes_)
+        escalarAutomaticos();
+    return chart()->mapToValue(chart()->mapFromScene(punto), ancla(eje));
+}
+
+QPointF Grafico::valorAPixel(const QPointF& valor, EjeVertical eje) const {
+    return mapFromScene(valorAEscena(valor, eje));
+}
+
+QPointF Grafico::pixelAValor(const QPointF& pixel, EjeVertical eje) const {
+    return escenaAValor(mapToScene(pixel.toPoint()), eje);
+}
+
+QRectF Grafico::areaDibujo() const {
+    return chart()->mapToScene(chart()->plotArea()).boundingRect();
+}
+
+void Grafico::setAlDibujar(std::function<void(QPainter&)> alDibujar) {
+    alDibujar_ = std::move(alDibujar);
+    repintar();
+}
+
+void Grafico::repintar() {
+    if (dibujando_)
+        return;
+    viewport()->update();
+}
+
+void Grafico::drawForeground(QPainter* pintor, const QRectF& rect) {
+    QChartView::drawForeground(pintor, rect);
+    if (!alDibujar_)
+        return;
+    dibujando_ = true;
+    pintor->save();
+    pintor->setClipRect(areaDibujo());
+    alDibujar_(*pintor);
+    pintor->restore();
+    dibujando_ = false;
+}
+
+void Grafico::paintEvent(QPaintEvent* evento) {
+    if (escalasPendientes_)
+        escalarAutomaticos();
+    QChartView::paintEvent(evento);
+}
+
+void Grafico::mousePressEvent(QMouseEvent* evento) {
+    if (desplazable_ && evento->button() == Qt::LeftButton) {
+        arrastrando_ = true;
+        ultimoArrastre_ = evento->position().toPoint();
+    }
+    QChartView::mousePressEvent(evento);
+}
+
+void Grafico::mouseMoveEvent(QMouseEvent* evento) {
+    if (arrastrando_) {
+        const QPoint ahora = evento->position().toPoint();
+        const QPoint d = ahora - ultimoArrastre_;
+        ultimoArrastre_ = ahora;
+        if (!d.isNull()) {
+            for (DatosEje& e : ejes_)
+                e.automatico = false;
+            chart()->scroll(-d.x(), d.y());
+        }
+    }
+    QChartView::mouseMoveEvent(evento);
+}
+
+void Grafico::mouseReleaseEvent(QMouseEvent* evento) {
+    if (evento->button() == Qt::LeftButton)
+        arrastrando_ = false;
+    QChartView::mouseReleaseEvent(evento);
+}
+
+QImage Grafico::imagen(const QSize& tamano) {
+    QImage imagen(tamano, QImage::Format_ARGB32_Premultiplied);
+    imagen.fill(Qt::white);
+    QPainter pintor(&imagen);
+    dibujar(pintor, QRectF(QPointF(0, 0), QSizeF(tamano)), tamano);
+    return imagen;
+}
+
+void Grafico::dibujar(QPainter& pintor, const QRectF& destino, const QSize& tamano) {
+    // Lay the chart out at the asked size for the drawing, then put it back;
+    // the first grab makes a view that was never shown apply its size.
+    const QSize antes = size();
+    resize(tamano);
+    grab();
+    if (escalasPendientes_)
+        escalarAutomaticos();
+    render(&pintor, destino, viewport()->rect());
+    resize(antes);
+}
+
+} // namespace platform

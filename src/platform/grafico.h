@@ -1,0 +1,184 @@
+#pragma once
+// The program's chart: a QtCharts view with what the analysis windows ask of
+// a chart and nothing more. Series carry the flags the windows work with
+// (active, listed in the legend, a tag, a title, colour, pen width, the
+// vertical axis they belong to); the chart keeps its series in the order they
+// were added, so a position names a series; axes take a range in one
+// operation and a label increment; a hook paints over the plot in axis
+// coordinates; values map to pixels and back; the chart draws itself into an
+// image or onto a printer page of a given size.
+
+#include <QChartView>
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QXYSeries>
+
+#include <functional>
+
+class QAbstractAxis;
+class QValueAxis;
+class QDateTimeAxis;
+
+namespace platform {
+
+class Grafico;
+
+// Which vertical axis a series is drawn against.
+enum class EjeVertical { Izquierdo, Derecho };
+// An axis of the chart.
+enum class Eje { Inferior, Izquierdo, Derecho };
+// The look of a series: a line, or points drawn as circles or squares.
+enum class Estilo { Linea, Circulo, Rectangulo };
+
+class Serie : public QObject {
+    Q_OBJECT
+public:
+    ~Serie() override;
+
+    Grafico* grafico() const { return grafico_; }
+    QXYSeries* xy() const { return xy_; }
+    Estilo estilo() const { return estilo_; }
+    EjeVertical eje() const { return eje_; }
+
+    bool active() const { return activa_; }
+    void setActive(bool activa);
+    bool showInLegend() const { return enLeyenda_; }
+    void setShowInLegend(bool mostrar);
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    QString title() const;
+    void setTitle(const QString& titulo);
+    QColor color() const;
+    void setColor(const QColor& color);
+    int penWidth() const { return anchoLinea_; }
+    void setPenWidth(int ancho);
+
+    // Replaces every point in one call (the fast way to fill a series).
+    void reemplazar(const QList<QPointF>& puntos);
+    int cantidadPuntos() const;
+    QList<QPointF> puntos() const;
+
+private:
+    friend class Grafico;
+    Serie(Grafico* grafico, Estilo estilo, EjeVertical eje);
+    void aplicarMarcador();
+    void aplicarLapiz();
+
+    Grafico* grafico_;
+    QXYSeries* xy_;
+    Estilo estilo_;
+    EjeVertical eje_;
+    bool activa_ = true;
+    bool enLeyenda_ = true;
+    int tag_ = 0;
+    int anchoLinea_ = 1;
+};
+
+class Grafico : public QChartView {
+    Q_OBJECT
+public:
+    // A chart whose bottom axis holds numbers, or dates (x values are then
+    // milliseconds since the epoch, see msDeFecha).
+    explicit Grafico(QWidget* parent = nullptr, bool ejeFechas = false);
+    ~Grafico() override;
+
+    // Series, in the order they were added.
+    Serie* agregarSerie(Estilo estilo = Estilo::Linea, EjeVertical eje = EjeVertical::Izquierdo);
+    int cantidadSeries() const { return int(series_.size()); }
+    Serie* serie(int indice) const;
+    const QList<Serie*>& series() const { return series_; }
+    void quitarUltimaSerie();
+    void quitarSeries();
+
+    // Title and axis titles ("" removes them).
+    QString titulo() const;
+    void setTitulo(const QString& titulo);
+    QString tituloEje(Eje eje) const;
+    void setTituloEje(Eje eje, const QString& titulo);
+    void setTituloNegrita(bool negrita);
+
+    // Axes. A range set in one operation turns the axis's automatic scaling
+    // off; an automatic axis follows the active series drawn against it.
+    void setRango(Eje eje, double minimo, double maximo);
+    void setIncremento(Eje eje, double incremento);
+    double incremento(Eje eje) const;
+    void setAutomatico(Eje eje, bool automatico);
+    bool automatico(Eje eje) const;
+    double minimo(Eje eje) const;
+    double maximo(Eje eje) const;
+    void setRejilla(Eje eje, bool visible);
+    void setLineaEjeVisible(Eje eje, bool visible);
+    void setFormatoFechas(const QString& formato);
+    QString formatoFechas() const;
+
+    void setColorFondo(const QColor& color);
+    QColor colorFondo() const;
+    void setLeyendaVisible(bool visible);
+    // Dragging the plot with the mouse moves the axes.
+    void setDesplazable(bool desplazable) { desplazable_ = desplazable; }
+
+    // Axis values to points of the chart's scene (what the after-draw hook
+    // paints in) and to pixels of the view (what mouse events give), and back.
+    QPointF valorAEscena(const QPointF& valor, EjeVertical eje = EjeVertical::Izquierdo) const;
+    QPointF escenaAValor(const QPointF& punto, EjeVertical eje = EjeVertical::Izquierdo) const;
+    QPointF valorAPixel(const QPointF& valor, EjeVertical eje = EjeVertical::Izquierdo) const;
+    QPointF pixelAValor(const QPointF& pixel, EjeVertical eje = EjeVertical::Izquierdo) const;
+    // The plot area in scene coordinates.
+    QRectF areaDibujo() const;
+
+    // A routine that paints over the plot after each drawing; the painter is
+    // in scene coordinates and clipped to the plot area.
+    void setAlDibujar(std::function<void(QPainter&)> alDibujar);
+    // Asks for a new drawing; ignored while the after-draw routine runs.
+    void repintar();
+
+    // The chart drawn at a size of its own, whatever its size on screen.
+    QImage imagen(const QSize& tamano);
+    // The chart drawn into a rectangle of a painter (a printer page), laid
+    // out at the given size in pixels.
+    void dibujar(QPainter& pintor, const QRectF& destino, const QSize& tamano);
+
+    static qint64 msDeFecha(const QDateTime& fecha) { return fecha.toMSecsSinceEpoch(); }
+
+signals:
+    void entraSerie(platform::Serie* serie, const QPointF& valor);
+    void saleSerie(platform::Serie* serie, const QPointF& valor);
+
+protected:
+    void drawForeground(QPainter* pintor, const QRectF& rect) override;
+    void paintEvent(QPaintEvent* evento) override;
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void mouseReleaseEvent(QMouseEvent* evento) override;
+
+private:
+    friend class Serie;
+    struct DatosEje {
+        QAbstractAxis* eje = nullptr;
+        bool automatico = false;
+        double incremento = 0;
+    };
+    DatosEje& datos(Eje eje) { return ejes_[int(eje)]; }
+    const DatosEje& datos(Eje eje) const { return ejes_[int(eje)]; }
+    QXYSeries* ancla(EjeVertical eje) const { return eje == EjeVertical::Izquierdo ? anclaIzq_ : anclaDer_; }
+    void aplicarIncremento(Eje eje);
+    void marcarEscalas();
+    void escalarAutomaticos() const;
+
+    DatosEje ejes_[3];
+    QList<Serie*> series_;
+    QXYSeries* anclaIzq_ = nullptr;
+    QXYSeries* anclaDer_ = nullptr;
+    std::function<void(QPainter&)> alDibujar_;
+    bool dibujando_ = false;
+    mutable bool escalasPendientes_ = false;
+    bool desplazable_ = false;
+    QPoint ultimoArrastre_;
+    bool arrastrando_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,181 @@
+#pragma once
+// The analysis window: one analysis with its scenarios in a grid, the yield
+// and economic charts with every scenario's curves, the economic inputs and
+// the sensitivity block. Opening it (see MostrarGrafico): write the analysis
+// id into AnalisisId of the state row, make the window into FGrafico, set the
+// key of dbComboAnalisis to the id and show it modally.
+
+#include "consulta.h"
+#include "consultaeditable.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QTableView;
+class TFFenologia;
+namespace platform {
+class ComboBusqueda;
+class Grafico;
+} // namespace platform
+
+// The scenario grid's view of qryGrilla: 36 columns, some hidden.
+class ModeloGrilla : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Columna {
+        const char* campo; // nullptr: a column without a field
+        const char* titulo;
+        bool visible;
+        bool casilla; // a yes/no field drawn as a check box
+    };
+    static const std::array<Columna, 36>& columnas();
+
+    explicit ModeloGrilla(ConsultaEditable& consulta, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), consulta_(consulta) {}
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& indice, int rol) const override;
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override;
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
+
+    // The grid stops following the query during a rebuild, and follows it
+    // again (re-reading every row) afterwards.
+    void desconectar() { beginResetModel(); }
+    void reconectar() { endResetModel(); }
+
+private:
+    ConsultaEditable& consulta_;
+};
+
+class TFGrafico : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFGrafico(QWidget* parent = nullptr);
+    ~TFGrafico() override;
+
+    // Toolbar.
+    QLabel* Label1;
+    platform::ComboBusqueda* dbComboAnalisis;
+    QPushButton* btnCamibarTitulo;
+    QPushButton* btnAjustesEjes;
+    QPushButton* btnInforme;
+    QPushButton* btnImprimirGrafico;
+    QPushButton* btnCopiarGrafico;
+    QMenu* menuCopia;
+    QPushButton* btnCalculadora;
+    QPushButton* Button7;
+    QPushButton* btnUsoGrafico;
+
+    // Chart area.
+    QWidget* Panel5;
+    platform::Grafico* Grafico;
+    QWidget* Panel6;
+    platform::Grafico* Grafico2;
+    QPlainTextEdit* labHint;
+
+    // Side panel: economic inputs and the sensitivity block.
+    QWidget* sPanel5;
+    QComboBox* CBFertilizantes;
+    QLineEdit* ECostoFert;
+    QLineEdit* EPrecio;
+    QLineEdit* ENDispRef;
+    QPushButton* Button2;
+    QFrame* Shape1;
+    QLineEdit* edtMax1;
+    QSlider* rxSMax1;
+    QLineEdit* edtMed1;
+    QSlider* rxSMin1;
+    QLineEdit* edtMin1;
+    QLineEdit* edtMax2;
+    QSlider* rxSMax2;
+    QLineEdit* edtMed2;
+    QSlider* rxSMin2;
+    QLineEdit* edtMin2;
+    QCheckBox* chkarea;
+
+    // Scenario band.
+    QLabel* Label5;
+    QTableView* grilla;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QPushButton* Button5;
+    QPushButton* Button6;
+    QPushButton* Button8;
+    QPushButton* Button1;
+
+    // Data sets.
+    ConsultaEditable qryGrilla{QStringLiteral("Escenarios"), QStringLiteral("EscenarioID")};
+    ConsultaEditable tabAnalisis{QStringLiteral("Analisis"), QStringLiteral("AnalisisID")};
+    store::Consulta qryAux;
+    store::Consulta qryAux2;
+    store::Consulta qryFertilizantes;
+    ModeloGrilla* dtsGrilla;
+
+    // Window-level values.
+    TFFenologia* FFenologia = nullptr;
+    std::array<qint64, 11> PaletaColores{}; // entries 1 to 10
+    bool PrimeraVez = false;
+
+    // The curve model of the current scenario row of qryGrilla.
+    void GenerarCurvasEscenario(int k);
+    void ObtenerModificadores(double& fosforo, double& azufre);
+    double ValorFuncionDerivada(double modificador, double valorB, double valorC, double valorX) const;
+    void LimpiarGraficos();
+
+    // The rebuild, and the routines it calls.
+    void FormShow();
+    void CargarFertilizantes();
+    void SetearTitulos();
+    void SetearEjes();
+    void SetearEjesYSecundarios();
+
+    // The cost figure of the margin curves, from ECostoFert and the chosen
+    // fertilizer.
+    double CostoMargen() const;
+
+public slots:
+    void FormActivate();
+    void FormResize();
+    void Button1Click();
+    void dbComboAnalisisClick();
+    void tabAnalisisBeforeScroll();
+    void tabAnalisisAfterScroll();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+
+public:
+    void done(int resultado) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void construirVentana();
+    // Positions tabAnalisis on an analysis, with the scroll handlers.
+    void posicionarAnalisis(const QVariant& id);
+    void seleccionarFertilizanteDelAnalisis();
+    void cargarListaAnalisis();
+};
+
+// The analysis window made last (null until the first opening).
+extern TFGrafico* FGrafico;
+
+// Opens the analysis window on an analysis, modally: AnalisisId of the state
+// row is written and posted, a new window is made into FGrafico (the former
+// one, closed, is freed), its combo takes the id and it is shown. Returns
+// when the user closes it.
+void MostrarGrafico(int analisisId);
