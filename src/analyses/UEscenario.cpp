@@ -1,0 +1,478 @@
+#include "UEscenario.h"
+
+#include "UEscenarioNucleo.h"
+#include "UEscenarioPaisaje.h"
+#include "ayuda.h"
+#include "basedatos.h"
+#include "dialogos.h"
+#include "grilla.h"
+#include "grupoopciones.h"
+#include "regionesmapa.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSinSerie = QStringLiteral("SELECT * FROM Series WHERE SerieCodigo = -1");
+
+// A drop-down list whose text is the picked item or empty. Qt picks the first
+// item by itself when items go into an empty combo unless a placeholder is
+// set; the lists of this dialog start with nothing chosen.
+QComboBox* nuevaLista(QWidget* padre, const QString& nombre) {
+    auto* c = new QComboBox(padre);
+    c->setObjectName(nombre);
+    c->setEditable(false);
+    c->setPlaceholderText(QStringLiteral(" "));
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+QGroupBox* marco(const QString& titulo, QWidget* contenido, QWidget* extra = nullptr) {
+    auto* g = new QGroupBox(titulo);
+    auto* capa = new QHBoxLayout(g);
+    capa->addWidget(contenido, 1);
+    if (extra)
+        capa->addWidget(extra);
+    return g;
+}
+
+} // namespace
+
+TFEscenario::TFEscenario(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FEscenario"));
+    setWindowTitle(QStringLiteral("Escenario"));
+    construir();
+    platform::instalarAyuda(this, 180);
+
+    connect(Button3, &QPushButton::clicked, this, &TFEscenario::AdvSmoothButton4Click);
+    connect(BSeleccionarSerie, &QPushButton::clicked, this, &TFEscenario::BSeleccionarSerieClick);
+    // "activated" is the user's pick only, not an item index set by code.
+    connect(CBCultivares, &QComboBox::activated, this, &TFEscenario::CBCultivaresClick);
+    connect(cbFecha, &QComboBox::activated, this, &TFEscenario::CBCultivaresClick);
+    connect(CBCondHidrica, &QComboBox::activated, this, &TFEscenario::CBCondHidricaClick);
+    connect(cbCondSuelo, &QComboBox::activated, this, &TFEscenario::cbCondSueloChange);
+    connect(Button2, &QPushButton::clicked, this, &TFEscenario::Button2Click);
+    connect(Button1, &QPushButton::clicked, this, [this] { done(2); });
+
+    AbrirConsulta(qrySeries, kSinSerie);
+    dbgSeries->recargar();
+}
+
+TFEscenario::~TFEscenario() = default;
+
+void TFEscenario::construir() {
+    ENombreEscenario = new QLineEdit(this);
+    ENombreEscenario->setObjectName(QStringLiteral("ENombreEscenario"));
+    ENombreEscenario->setMaxLength(150);
+
+    Button3 = new QPushButton(QStringLiteral("Seleccionar Núcleo"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+
+    panNucleo = new QGroupBox(QStringLiteral("Núcleo"), this);
+    panNucleo->setObjectName(QStringLiteral("panNucleo"));
+    imgNucleo = new QLabel(panNucleo);
+    imgNucleo->setObjectName(QStringLiteral("imgNucleo"));
+    imgNucleo->setScaledContents(true);
+    imgNucleo->setFixedSize(200, 200);
+    auto* capaNucleo = new QVBoxLayout(panNucleo);
+    capaNucleo->addWidget(imgNucleo, 0, Qt::AlignCenter);
+
+    lblUnidad = new QLabel(QStringLiteral("Unidad de paisaje:"), this);
+    lblUnidad->setObjectName(QStringLiteral("lblUnidad"));
+    lblUnidad->setWordWrap(true);
+
+    BSeleccionarSerie = new QPushButton(QStringLiteral("Seleccionar Serie"), this);
+    BSeleccionarSerie->setObjectName(QStringLiteral("BSeleccionarSerie"));
+    BSeleccionarSerie->setEnabled(false);
+
+    panSerie = new QGroupBox(QStringLiteral("Serie"), this);
+    panSerie->setObjectName(QStringLiteral("panSerie"));
+    dbgSeries = new GrillaConsulta(panSerie);
+    dbgSeries->setObjectName(QStringLiteral("dbgSeries"));
+    const auto centro = Qt::AlignCenter;
+    auto numero = [this](const QString& campo, QString (*f)(const QVariant&)) {
+        return [this, campo, f](int fila) { return f(qrySeries.valor(fila, campo)); };
+    };
+    modeloSeries_ =
+        new ModeloConsulta(qrySeries,
+                           {
+                               {QStringLiteral("SerieHorizonte"), QStringLiteral("Horizonte"), {}, centro},
+                               {QStringLiteral("SerieProfundidad"), QStringLiteral("Prof. cm"),
+                                numero(QStringLiteral("SerieProfundidad"), formato::unDecimalOpcional), centro},
+                               {QStringLiteral("SerieArena"), QStringLiteral("Arena %"),
+                                numero(QStringLiteral("SerieArena"), formato::unDecimalOpcional), centro},
+                               {QStringLiteral("SerieArcilla"), QStringLiteral("Arcilla%"),
+                                numero(QStringLiteral("SerieArcilla"), formato::unDecimalOpcional), centro},
+                               {QStringLiteral("SerieLimo"), QStringLiteral("Limo %"),
+                                numero(QStringLiteral("SerieLimo"), formato::unDecimalOpcional), centro},
+                               {QStringLiteral("SeriePh"), QStringLiteral("pH"),
+                                numero(QStringLiteral("SeriePh"), formato::unDecimal), centro},
+                               {QStringLiteral("SerieMO"), QStringLiteral("M.O. %"),
+                                numero(QStringLiteral("SerieMO"), formato::unDecimal), centro},
+                           },
+                           this);
+    dbgSeries->asignarModelo(modeloSeries_);
+    dbgSeries->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    auto* capaSerie = new QVBoxLayout(panSerie);
+    capaSerie->addWidget(dbgSeries);
+
+    CBCultivares = nuevaLista(this, QStringLiteral("CBCultivares"));
+    CBCondHidrica = nuevaLista(this, QStringLiteral("CBCondHidrica"));
+    CBCondHidrica->addItems({QStringLiteral("Capacidad de campo"), QStringLiteral("Moderadamente húmedo"),
+                             QStringLiteral("Seco"), reglas::kNapa});
+    CBCondHidrica->setCurrentIndex(-1);
+    // The water calculator is not part of the program yet: the button is in
+    // its place, disabled.
+    bCHidrica = new QPushButton(QStringLiteral("C.H."), this);
+    bCHidrica->setObjectName(QStringLiteral("bCHidrica"));
+    bCHidrica->setEnabled(false);
+    cbCondSuelo = nuevaLista(this, QStringLiteral("cbCondSuelo"));
+    cbFecha = nuevaLista(this, QStringLiteral("cbFecha"));
+
+    RgFosforo = new GrupoOpciones(
+        QStringLiteral("Limitación de fósforo"),
+        {QStringLiteral("Sin limitación de fósforo"), QStringLiteral("Con limitación de fósforo")}, this);
+    RgFosforo->setObjectName(QStringLiteral("RgFosforo"));
+    RgFosforo->setItemIndex(0);
+    RgAzufre = new GrupoOpciones(
+        QStringLiteral("Limitación de azufre"),
+        {QStringLiteral("Sin limitación de azufre"), QStringLiteral("Con limitación de azufre")}, this);
+    RgAzufre->setObjectName(QStringLiteral("RgAzufre"));
+    RgAzufre->setItemIndex(0);
+    auto* modificadores = new QGroupBox(QStringLiteral("Modificadores"), this);
+    auto* capaMod = new QHBoxLayout(modificadores);
+    capaMod->addWidget(RgFosforo);
+    capaMod->addWidget(RgAzufre);
+
+    Button2 = new QPushButton(QStringLiteral("Aceptar"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = new QPushButton(QStringLiteral("Cancelar"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+
+    // Left: name and site; right: series, hybrid, conditions and modifiers.
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(new QLabel(QStringLiteral("Nombre del escenario"), this));
+    izquierda->addWidget(ENombreEscenario);
+    izquierda->addWidget(Button3);
+    izquierda->addWidget(panNucleo);
+    izquierda->addWidget(lblUnidad);
+    izquierda->addWidget(BSeleccionarSerie);
+    izquierda->addStretch(1);
+
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(panSerie, 1);
+    auto* filaListas = new QGridLayout;
+    filaListas->addWidget(marco(QStringLiteral("Híbrido"), CBCultivares), 0, 0);
+    filaListas->addWidget(marco(QStringLiteral("Condición hídrica"), CBCondHidrica, bCHidrica), 0, 1);
+    filaListas->addWidget(marco(QStringLiteral("Condición de suelo - Porcentaje de carbono"), cbCondSuelo), 1, 0);
+    filaListas->addWidget(marco(QStringLiteral("Fecha"), cbFecha), 1, 1);
+    derecha->addLayout(filaListas);
+    derecha->addWidget(modificadores);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(Button2);
+    botones->addWidget(Button1);
+
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->addLayout(izquierda);
+    cuerpo->addLayout(derecha, 1);
+    auto* capa = new QVBoxLayout(this);
+    capa->addLayout(cuerpo, 1);
+    capa->addLayout(botones);
+    resize(820, 560);
+}
+
+// ---------------------------------------------------------------- showing
+
+void TFEscenario::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFEscenario::FormShow() {
+    AbrirConsulta(tabNucleos, QStringLiteral("SELECT * FROM Nucleos"));
+
+    if (NucleoID != 0) {
+        const bool hay = tabNucleos.localizar(QStringLiteral("NucleoID"), NucleoID);
+        if (hay && !tabNucleos.texto(QStringLiteral("NucleoImg350")).isEmpty()) {
+            cargarMiniatura(tabNucleos.texto(QStringLiteral("NucleoImg350")));
+            panNucleo->setTitle(tabNucleos.texto(QStringLiteral("NucleoNombre")));
+            BSeleccionarSerie->setEnabled(true);
+            vaciarSerie();
+        } else {
+            BSeleccionarSerie->setEnabled(false);
+        }
+    }
+
+    if (ToposecuenciaID != 0) {
+        AbrirConsulta(qryAux, QStringLiteral("SELECT * FROM Toposecuencias WHERE ToposecuenciaID = ?"),
+                      {ToposecuenciaID});
+        lblUnidad->setText(qryAux.texto(QStringLiteral("ToposecuenciaNombre")));
+    }
+
+    if (SerieCodigo != 0) {
+        abrirSerie(SerieCodigo);
+        llenarListaFechas();
+        cbFecha->setCurrentIndex(cbFecha->findText(fecha, Qt::MatchExactly));
+        CodigosCondicionSuelo = QStringList();
+        llenarListaCarbono();
+        cbCondSuelo->setCurrentIndex(reglas::indiceCarbono(*CodigosCondicionSuelo, condiSuelo));
+    } else {
+        vaciarSerie();
+    }
+
+    listo_ = reglas::listoAlMostrar(estadoEleccion()) ? 1 : 0;
+
+    sinSegundo_ = reglas::quitarSegundoAlMostrar(NucleoID, cbFecha->currentText());
+    sinPrimero_ = reglas::quitarPrimero(NucleoID);
+    aplicarCultivares();
+}
+
+// ------------------------------------------------------------- the pickers
+
+int TFEscenario::mostrarSelector(QDialog& selector) {
+    return selector.exec();
+}
+
+void TFEscenario::AdvSmoothButton4Click() {
+    int elegido = 0;
+    {
+        TFEscenarioNucleo selector(this);
+        mostrarSelector(selector);
+        elegido = selector.NucleoID;
+    }
+
+    if (elegido != 0) {
+        NucleoID = elegido;
+        SerieCodigo = 0;
+        ToposecuenciaID = 0;
+        PosicionEnTopo = 0;
+        if (!tabNucleos.activa())
+            AbrirConsulta(tabNucleos, QStringLiteral("SELECT * FROM Nucleos"));
+        if (tabNucleos.localizar(QStringLiteral("NucleoID"), NucleoID)) {
+            cargarMiniatura(tabNucleos.texto(QStringLiteral("NucleoImg350")));
+            panNucleo->setTitle(tabNucleos.texto(QStringLiteral("NucleoNombre")));
+        }
+        vaciarSerie();
+        panSerie->setTitle(QStringLiteral("Serie"));
+        lblUnidad->setText(QString());
+        // The series is gone: the dialog cannot be accepted until one is
+        // chosen again.
+        reevaluarListo();
+    }
+
+    sinPrimero_ = reglas::quitarPrimero(NucleoID);
+    aplicarCultivares();
+
+    BSeleccionarSerie->setEnabled(NucleoID != 0);
+}
+
+void TFEscenario::BSeleccionarSerieClick() {
+    TFEscenarioPaisaje selector(this);
+    selector.NucleoID = NucleoID;
+    selector.SerieCodigo = SerieCodigo;
+    selector.ToposecuenciaID = ToposecuenciaID;
+    selector.PosicionEnTopo = PosicionEnTopo;
+
+    const QString data = RutaPrograma + QStringLiteral("data/");
+    if (!tabNucleos.activa())
+        AbrirConsulta(tabNucleos, QStringLiteral("SELECT * FROM Nucleos"));
+    if (tabNucleos.localizar(QStringLiteral("NucleoID"), NucleoID)) {
+        const QString img = tabNucleos.texto(QStringLiteral("NucleoImg350"));
+        selector.mapa->CargarImagen(data + img + QStringLiteral(".png"));
+        selector.mapa->CargarMapa(data + img + QStringLiteral(".map"));
+        selector.panNucleo->setTitle(tabNucleos.texto(QStringLiteral("NucleoNombre")));
+    }
+
+    AbrirConsulta(qryAux, QStringLiteral("SELECT * FROM Toposecuencias WHERE ToposecuenciaID = ?"), {ToposecuenciaID});
+    if (!qryAux.vacia()) {
+        // Open the picker on the scenario's current choice.
+        const QString img = qryAux.texto(QStringLiteral("ToposecuenciaImg"));
+        selector.mapaPerfil->CargarImagen(data + img + QStringLiteral(".bmp"));
+        selector.mapaPerfil->CargarMapa(data + img + QStringLiteral(".map"));
+        selector.lblUnidadSeleccionada->setText(qryAux.texto(QStringLiteral("ToposecuenciaNombre")));
+        AbrirConsulta(selector.qryUC, QStringLiteral("SELECT * FROM UnidadesCartograficas WHERE ToposecuenciaID = ?"),
+                      {ToposecuenciaID});
+        selector.RefrescarCBySeries(PosicionEnTopo);
+        if (selector.qrySeriesXTopo.localizar(QStringLiteral("SerieCodigo"), SerieCodigo))
+            selector.CBSerieSuelos->setCurrentIndex(
+                selector.CBSerieSuelos->findText(selector.qrySeriesXTopo.texto(QStringLiteral("SerieNombre"))));
+        selector.RefrescarSeries();
+        selector.RefrescarGrillas();
+    }
+
+    if (mostrarSelector(selector) != 1)
+        return;
+
+    if (selector.SerieCodigo != 0) {
+        abrirSerie(selector.SerieCodigo);
+        lblUnidad->setText(selector.lblUnidadSeleccionada->text());
+    }
+    SerieCodigo = selector.SerieCodigo;
+    ToposecuenciaID = selector.ToposecuenciaID;
+    PosicionEnTopo = selector.PosicionEnTopo;
+
+    // 'Napa': the curve table has no water-table curves for this pair.
+    if (reglas::sinNapa(NucleoID, SerieCodigo)) {
+        CBCondHidrica->setCurrentIndex(3);
+        if (CBCondHidrica->currentIndex() == 3)
+            CBCondHidrica->removeItem(3);
+        CBCondHidrica->setCurrentIndex(-1);
+    } else if (CBCondHidrica->count() < 4) {
+        CBCondHidrica->addItem(reglas::kNapa);
+    }
+
+    CodigosCondicionSuelo = QStringList();
+    llenarListaCarbono();
+    llenarListaFechas();
+    // The lists were refilled without a choice: the dialog is ready again
+    // only once carbon and date are picked.
+    reevaluarListo();
+}
+
+// ------------------------------------------------------------------ picks
+
+void TFEscenario::CBCultivaresClick() {
+    if (reglas::listoCompleto(estadoEleccion()))
+        listo_ = 1;
+    sinSegundo_ = reglas::quitarSegundoAlElegir(NucleoID, cbFecha->currentText());
+    aplicarCultivares();
+}
+
+void TFEscenario::CBCondHidricaClick() {
+    if (reglas::listoCompleto(estadoEleccion()))
+        listo_ = 1;
+}
+
+void TFEscenario::cbCondSueloChange() {
+    if (reglas::listoCompleto(estadoEleccion()))
+        listo_ = 1;
+}
+
+// ---------------------------------------------------------------- closing
+
+void TFEscenario::Button2Click() {
+    if (listo_ == 1) {
+        done(1);
+        return;
+    }
+    platform::dialogos().mensaje(this, QStringLiteral("Faltan completar datos."), platform::kAtencion,
+                                 platform::Icono::Informacion);
+}
+
+void TFEscenario::reject() {
+    done(2);
+}
+
+void TFEscenario::done(int resultado) {
+    FormClose();
+    QDialog::done(resultado);
+}
+
+void TFEscenario::FormClose() {
+    if (CodigosCondicionSuelo && cbCondSuelo->currentIndex() >= 0) {
+        if (const auto c = reglas::condicionSueloDeCodigo(CodigosCondicionSuelo->value(cbCondSuelo->currentIndex())))
+            condicionSuelo = *c;
+    }
+    CodigosCondicionSuelo.reset();
+}
+
+// ---------------------------------------------------------------- helpers
+
+QString TFEscenario::nombreNucleoActual() const {
+    // Only the row of the scenario's own núcleo names the curves; a núcleo
+    // missing from the table lists nothing.
+    if (!tabNucleos.activa() || tabNucleos.eof() || tabNucleos.entero(QStringLiteral("NucleoID")) != NucleoID)
+        return {};
+    return tabNucleos.texto(QStringLiteral("NucleoNombre"));
+}
+
+void TFEscenario::cargarMiniatura(const QString& imagen) {
+    const QString archivo = RutaPrograma + QStringLiteral("data/") + imagen + QStringLiteral(".png");
+    QPixmap p;
+    if (!p.load(archivo))
+        throw mapimg::ErrorArchivo(QStringLiteral("No se pudo abrir el archivo \"%1\".").arg(archivo));
+    imgNucleo->setPixmap(p);
+}
+
+void TFEscenario::abrirSerie(int codigo) {
+    AbrirConsulta(qrySeries, QStringLiteral("SELECT * FROM Series WHERE SerieCodigo = ? ORDER BY SerieOrden"),
+                  {codigo});
+    dbgSeries->recargar();
+    panSerie->setTitle(QStringLiteral("Serie: ") + qrySeries.texto(QStringLiteral("SerieNombre")));
+}
+
+void TFEscenario::vaciarSerie() {
+    AbrirConsulta(qrySeries, kSinSerie);
+    dbgSeries->recargar();
+}
+
+void TFEscenario::llenarListaCarbono() {
+    // Names are compared with LIKE, as the curve table is matched everywhere
+    // (it ignores the case of the letters).
+    AbrirConsulta(qryAux,
+                  QStringLiteral("SELECT DISTINCT curvaporcentajecarbono AS carbono, curvacondicionsuelo FROM Curvas "
+                                 "WHERE CurvaSerie LIKE ? AND CurvaNucleo LIKE ? ORDER BY 1 DESC"),
+                  {qrySeries.texto(QStringLiteral("SerieNombre")), nombreNucleoActual()});
+    cbCondSuelo->clear();
+    if (!CodigosCondicionSuelo)
+        CodigosCondicionSuelo = QStringList();
+    CodigosCondicionSuelo->clear();
+    for (qryAux.primero(); !qryAux.eof(); qryAux.siguiente()) {
+        cbCondSuelo->addItem(reglas::textoCarbono(qryAux.numero(QStringLiteral("carbono"))));
+        CodigosCondicionSuelo->append(qryAux.texto(QStringLiteral("curvacondicionsuelo")));
+    }
+    cbCondSuelo->setCurrentIndex(-1);
+}
+
+void TFEscenario::llenarListaFechas() {
+    AbrirConsulta(qryAux,
+                  QStringLiteral("SELECT DISTINCT curvafechasiembra FROM Curvas "
+                                 "WHERE CurvaSerie LIKE ? AND CurvaNucleo LIKE ? ORDER BY 1 DESC"),
+                  {qrySeries.texto(QStringLiteral("SerieNombre")), nombreNucleoActual()});
+    cbFecha->clear();
+    for (qryAux.primero(); !qryAux.eof(); qryAux.siguiente())
+        cbFecha->addItem(qryAux.texto(QStringLiteral("curvafechasiembra")));
+    cbFecha->setCurrentIndex(-1);
+}
+
+reglas::EstadoEleccion TFEscenario::estadoEleccion() const {
+    return {CBCultivares->currentText(), CBCondHidrica->currentText(), cbCondSuelo->currentText(),
+            cbFecha->currentText(), SerieCodigo != 0 && qrySeries.activa() && !qrySeries.vacia()};
+}
+
+void TFEscenario::reevaluarListo() {
+    listo_ = reglas::listoCompleto(estadoEleccion()) ? 1 : 0;
+}
+
+void TFEscenario::aplicarCultivares() {
+    QStringList actuales;
+    for (int i = 0; i < CBCultivares->count(); ++i)
+        actuales.append(CBCultivares->itemText(i));
+    // The caller filled (or refilled) the list since the rules last touched
+    // it: that is the list the rules work on.
+    if (actuales != cultivaresMostrados_)
+        cultivaresBase_ = actuales;
+    const QStringList visibles = reglas::cultivaresVisibles(cultivaresBase_, sinPrimero_, sinSegundo_);
+    cultivaresMostrados_ = visibles;
+    if (visibles == actuales)
+        return;
+    // A hybrid left out stops being the choice; the others keep it.
+    const QString elegido = CBCultivares->currentIndex() >= 0 ? CBCultivares->currentText() : QString();
+    CBCultivares->clear();
+    CBCultivares->addItems(visibles);
+    CBCultivares->setCurrentIndex(elegido.isEmpty() ? -1 : visibles.indexOf(elegido));
+}

@@ -1,0 +1,14 @@
+#include "analisis_abrir.h"
+
+#include "UABMAnalisis.h"
+#include "UNuevoAnalisis.h"
+
+void AbrirNuevoAnalisis(QWidget* padre) {
+    TFNuevoAnalisis editor(padre);
+    editor.exec();
+}
+
+void AbrirListaAnalisis(QWidget* padre) {
+    TFABMAnalisis lista(padre);
+    lista.exec();
+}
