@@ -421,11 +421,11 @@ void TFEscenario::vaciarSerie() {
 }
 
 void TFEscenario::llenarListaCarbono() {
-    // Names are compared with LIKE, as the curve table is matched everywhere
-    // (it ignores the case of the letters).
+    // The curve table names núcleo and series by text; LIKE matches them
+    // without regard to letter case.
     AbrirConsulta(qryAux,
                   QStringLiteral("SELECT DISTINCT curvaporcentajecarbono AS carbono, curvacondicionsuelo FROM Curvas "
-                                 "WHERE CurvaSerie LIKE ? AND CurvaNucleo LIKE ? ORDER BY 1 DESC"),
+                                 "WHERE CurvaSerie LIKE ? AND CurvaNucleo LIKE ? ORDER BY 1 DESC, 2"),
                   {qrySeries.texto(QStringLiteral("SerieNombre")), nombreNucleoActual()});
     cbCondSuelo->clear();
     if (!CodigosCondicionSuelo)

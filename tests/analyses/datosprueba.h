@@ -1,0 +1,61 @@
+#pragma once
+// Fixture of the analyses tests: a small made-up set of regions (núcleos,
+// series, curves, a landscape unit, hybrids) written over the reference
+// tables of the temporary database, with the pictures and region files the
+// maps load; and a scenario dialog whose map pickers are scripted.
+
+#include "UEscenario.h"
+
+#include <QComboBox>
+#include <QStringList>
+
+#include <functional>
+
+class CarpetaPrograma;
+
+namespace prueba {
+
+// Núcleos of the fixture.
+inline constexpr int kPergamino = 2;  // series Rojas (6) and Arroyo Dulce (7), unit Loma (10)
+inline constexpr int kNorte = 5;      // series Rojas with a carbon value without a code
+inline constexpr int kSinImagen = 40; // no picture name
+inline constexpr int kRojas = 6;
+inline constexpr int kArroyoDulce = 7;
+inline constexpr int kSinCurvas = 8; // a series the curve table does not hold
+inline constexpr int kLoma = 10;
+
+// Replaces the reference tables' rows with the fixture's and writes the
+// map files into the program folder's data/.
+void cargarReferencia(const CarpetaPrograma& carpeta);
+
+// The items of a combo, in order.
+QStringList items(const QComboBox* combo);
+
+// The hybrid descriptions in the order the callers list them.
+QStringList cultivares();
+
+int crearAnalisis(const QString& nombre, const QString& observaciones = {});
+int crearEscenario(int analisisId, const QString& nombre, int nucleo = kPergamino, int serie = kRojas,
+                   int cultivar = 1);
+
+} // namespace prueba
+
+// The scenario dialog with its pickers scripted: the script receives the
+// picker that the dialog prepared and returns its modal result.
+class EscenarioGuionado : public TFEscenario {
+public:
+    using TFEscenario::TFEscenario;
+    std::function<int(QDialog&)> guion;
+    int selectoresMostrados = 0;
+
+protected:
+    int mostrarSelector(QDialog& selector) override {
+        ++selectoresMostrados;
+        return guion ? guion(selector) : 2;
+    }
+};
+
+// Scripts for the two pickers.
+std::function<int(QDialog&)> elegirNucleo(int nucleoId);
+std::function<int(QDialog&)> elegirSerie(int serieCodigo, int toposecuenciaId = prueba::kLoma, int posicion = 0,
+                                         const QString& unidad = QStringLiteral("Loma"));
