@@ -229,16 +229,28 @@ void TFEscenario::FormShow() {
         cbFecha->setCurrentIndex(cbFecha->findText(fecha, Qt::MatchExactly));
         CodigosCondicionSuelo = QStringList();
         llenarListaCarbono();
-        cbCondSuelo->setCurrentIndex(reglas::indiceCarbono(*CodigosCondicionSuelo, condiSuelo));
+        int carbono = reglas::indiceCarbono(*CodigosCondicionSuelo, condiSuelo);
+        if (carbonoConservado_ >= 0 && cbCondSuelo->itemText(carbonoConservado_) == textoCarbonoConservado_)
+            carbono = carbonoConservado_;
+        cbCondSuelo->setCurrentIndex(carbono);
     } else {
         vaciarSerie();
     }
+
+    carbonoConservado_ = -1;
+    textoCarbonoConservado_.clear();
 
     listo_ = reglas::listoAlMostrar(estadoEleccion()) ? 1 : 0;
 
     sinSegundo_ = reglas::quitarSegundoAlMostrar(NucleoID, cbFecha->currentText());
     sinPrimero_ = reglas::quitarPrimero(NucleoID);
     aplicarCultivares();
+}
+
+void TFEscenario::conservarEleccion() {
+    fecha = cbFecha->currentText();
+    carbonoConservado_ = cbCondSuelo->currentIndex();
+    textoCarbonoConservado_ = cbCondSuelo->currentText();
 }
 
 // ------------------------------------------------------------- the pickers

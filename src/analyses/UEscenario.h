@@ -71,6 +71,12 @@ public:
     // The modal result "Aceptar" gives now: 1 ready, 0 not ready.
     int estadoListo() const { return listo_; }
 
+    // Before showing the same instance again (a caller refused the name): the
+    // next showing preselects the date and the carbon item the user picked,
+    // instead of the ones the caller first set, which the user may have
+    // changed.
+    void conservarEleccion();
+
 public slots:
     void FormShow();
     void AdvSmoothButton4Click(); // "Seleccionar Núcleo"
@@ -105,6 +111,9 @@ private:
     void aplicarCultivares();
 
     int listo_ = 1;
+    // The carbon item to preselect at the next showing (conservarEleccion).
+    int carbonoConservado_ = -1;
+    QString textoCarbonoConservado_;
     ModeloConsulta* modeloSeries_ = nullptr;
     // The hybrid list as the caller filled it, and what the rules left of it.
     QStringList cultivaresBase_;

@@ -328,6 +328,8 @@ void TFNuevoAnalisis::mostrarHastaGuardar(TFEscenario& d, int escenarioId) {
             return;
         }
         avisar(kNombreRepetido, this);
+        // The user's date and carbon stay chosen when the dialog comes back.
+        d.conservarEleccion();
         resultado = d.exec();
     }
 }

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace prueba {
 namespace {
@@ -138,6 +140,31 @@ QStringList items(const QComboBox* combo) {
 
 QStringList cultivares() {
     return {QStringLiteral("Ciclo corto"), QStringLiteral("Largo de Alto Potencial"), QStringLiteral("Ciclo medio")};
+}
+
+void completarYAceptar(TFEscenario& d, const QString& nombre, int nucleo, int serie, const QString& carbono,
+                       const QString& fecha, const QString& hibrido) {
+    d.ENombreEscenario->setText(nombre);
+    d.NucleoID = nucleo;
+    d.SerieCodigo = serie;
+    d.ToposecuenciaID = kLoma;
+    d.PosicionEnTopo = 1;
+    d.FormShow();
+    d.CBCultivares->setCurrentIndex(d.CBCultivares->findText(hibrido));
+    d.CBCondHidrica->setCurrentIndex(1);
+    d.cbCondSuelo->setCurrentIndex(d.cbCondSuelo->findText(carbono));
+    emit d.cbCondSuelo->activated(d.cbCondSuelo->currentIndex());
+    d.cbFecha->setCurrentIndex(d.cbFecha->findText(fecha));
+    emit d.cbFecha->activated(d.cbFecha->currentIndex());
+    aceptar(d);
+}
+
+void aceptar(TFEscenario& d) {
+    d.Button2->click();
+    if (d.isVisible()) {
+        ++fallos;
+        d.done(2);
+    }
 }
 
 int crearAnalisis(const QString& nombre, const QString& observaciones) {

@@ -6,8 +6,10 @@
 
 #include "UEscenario.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 
@@ -33,6 +35,32 @@ QStringList items(const QComboBox* combo);
 
 // The hybrid descriptions in the order the callers list them.
 QStringList cultivares();
+
+// Queues what the user does in the next modal window of type T: the action
+// runs once the window is shown and must close it. A window of another type
+// is closed unanswered and counted in fallos.
+inline int fallos = 0;
+template <class T> void enModal(std::function<void(T&)> accion) {
+    QTimer::singleShot(0, [accion] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* v = qobject_cast<T*>(w)) {
+            accion(*v);
+            return;
+        }
+        ++fallos;
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->done(2);
+    });
+}
+
+// Completes a scenario dialog as a user would (núcleo and series as if chosen
+// on the maps, then hybrid, water condition, carbon and date) and accepts
+// it. A dialog that does not close is cancelled and counted in fallos.
+void completarYAceptar(TFEscenario& d, const QString& nombre, int nucleo = kPergamino, int serie = kArroyoDulce,
+                       const QString& carbono = QStringLiteral("1,20"), const QString& fecha = QStringLiteral("10-Nov"),
+                       const QString& hibrido = QStringLiteral("Ciclo medio"));
+// Accepts the dialog as it stands (or cancels it when it is not ready).
+void aceptar(TFEscenario& d);
 
 int crearAnalisis(const QString& nombre, const QString& observaciones = {});
 int crearEscenario(int analisisId, const QString& nombre, int nucleo = kPergamino, int serie = kRojas,

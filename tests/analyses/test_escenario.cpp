@@ -355,6 +355,24 @@ private slots:
         QVERIFY(d->CodigosCondicionSuelo.has_value());
     }
 
+    void segundaMostradaConservandoLaEleccion() {
+        auto d = mostrado(kPergamino, kArroyoDulce, 0, 1, 1, QString());
+        // 1,20 and 0,90 share the code C2: the pick itself is kept, not the
+        // last item of its code.
+        elegir(d->cbCondSuelo, QStringLiteral("1,20"));
+        elegir(d->cbFecha, QStringLiteral("10-Nov"));
+        d->Button2->click();
+        QCOMPARE(d->condicionSuelo, quint8(2));
+        d->conservarEleccion();
+        d->FormShow();
+        QCOMPARE(d->cbCondSuelo->currentText(), QStringLiteral("1,20"));
+        QCOMPARE(d->cbFecha->currentText(), QStringLiteral("10-Nov"));
+        QCOMPARE(d->estadoListo(), 1);
+        // Only that showing: the next one selects by the fields again.
+        d->FormShow();
+        QCOMPARE(d->cbCondSuelo->currentText(), QStringLiteral("2,00"));
+    }
+
     void grupoConIndiceMayorEligeElUltimo() {
         auto d = nuevo();
         d->RgFosforo->setItemIndex(2);
