@@ -10,6 +10,8 @@
 #include "carpetaprograma.h"
 #include "consulta.h"
 #include "datosprueba.h"
+#include "estado.h"
+#include "fgrafico.h"
 #include "grilla.h"
 #include "grupoopciones.h"
 
@@ -433,6 +435,23 @@ private slots:
                  QStringList({"Debe tener un escenario seleccionado para ver su gráfico."}));
         QCOMPARE(carpeta->dialogos.mensajes[0].titulo, QStringLiteral("Atención"));
         QVERIFY(carpeta->dialogos.preguntas.isEmpty());
+    }
+
+    void graficoAbreLaVentanaYReleeLosEscenarios() {
+        const int id = crearAnalisis(QStringLiteral("Este"));
+        crearEscenario(id, QStringLiteral("Lote A"));
+        const int b = crearEscenario(id, QStringLiteral("Lote B"));
+        auto e = editorDe(id, QStringLiteral("Este"));
+        int enEstado = 0;
+        enModal<TFGrafico>([&](TFGrafico& g) {
+            enEstado = tabEstado().valor(QStringLiteral("AnalisisId")).toInt();
+            // The analysis window deletes a scenario.
+            store::ejecutar(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioID = ?"), {b});
+            g.Button1->click();
+        });
+        e->BGrafico->click();
+        QCOMPARE(enEstado, id);
+        QCOMPARE(e->dbgEscenarios->model()->rowCount(), 1);
     }
 
     void filaActualPintada() {
