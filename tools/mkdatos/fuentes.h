@@ -35,7 +35,6 @@ struct Region {
     int id;
     QString nombre;
     QString imagen;
-    QPointF centro;            // (longitude, latitude) of the picture's centre
     QVector<QPointF> contorno; // the zone the núcleos share
     QVector<Trazo> trazos;
     QVector<Rotulo> rotulos;

@@ -180,11 +180,17 @@ QVector<const Toposecuencia*> unidadesDe(int nucleo) {
 // =============================================================== region map
 
 Mapa mapaRegion(const Region& r) {
+    // The zone's west edge lies right of the thumbnail's corner, its top a
+    // little below the picture's.
+    double oeste = 0, norteZona = -90;
+    for (const QPointF& g : r.contorno) {
+        oeste = std::min(oeste, g.x());
+        norteZona = std::max(norteZona, g.y());
+    }
     const double sy = 170.0;
-    const double sx = sy * std::cos(std::abs(r.centro.y()) * kPi / 180);
+    const double sx = sy * std::cos(std::abs(norteZona + 1) * kPi / 180);
     auto px = [&](QPointF g) {
-        return QPointF(kAnchoRegion / 2.0 + (g.x() - r.centro.x()) * sx,
-                       kAltoRegion / 2.0 - (g.y() - r.centro.y()) * sy);
+        return QPointF(kLibreAncho + 10 + (g.x() - oeste) * sx, 45 - (g.y() - norteZona) * sy);
     };
     auto pxs = [&](const QVector<QPointF>& v) {
         QVector<QPointF> o;
@@ -312,15 +318,40 @@ Mapa mapaRegion(const Region& r) {
               Qt::AlignHCenter | Qt::AlignTop, 3.5);
     }
 
-    // Title, north arrow and scale.
-    const QRectF titulo(10, 10, 330, 40);
+    // Title and key under the thumbnail's corner, north arrow and scale.
+    const QRectF titulo(10, kLibreAlto + 8, kLibreAncho - 20, 46);
     g.setPen(QPen(QColor(0x7d, 0x70, 0x60), 1));
-    g.setBrush(QColor(255, 255, 255, 225));
+    g.setBrush(QColor(255, 255, 255, 230));
     g.drawRoundedRect(titulo, 5, 5);
-    texto(g, titulo.adjusted(10, 4, -10, -20), QStringLiteral("Región: ") + r.nombre, letra(11, true),
-          QColor(0x33, 0x2a, 0x22), Qt::AlignLeft | Qt::AlignTop, 0);
-    texto(g, titulo.adjusted(10, 22, -10, -2), QStringLiteral("Elija un núcleo sobre el mapa"), letra(8, false, true),
+    texto(g, titulo.adjusted(8, 4, -8, -22), r.nombre, letra(10.5, true), QColor(0x33, 0x2a, 0x22),
+          Qt::AlignLeft | Qt::AlignTop, 0);
+    texto(g, titulo.adjusted(8, 25, -8, -2), QStringLiteral("Elija un núcleo sobre el mapa"), letra(8, false, true),
           QColor(0x66, 0x5c, 0x50), Qt::AlignLeft | Qt::AlignTop, 0);
+    const QRectF clave(10, titulo.bottom() + 8, 150, 92);
+    g.setBrush(QColor(255, 255, 255, 200));
+    g.drawRoundedRect(clave, 5, 5);
+    struct Entrada {
+        QPen pluma;
+        QString texto;
+    };
+    const Entrada entradas[] = {
+        {QPen(QColor(0xb5, 0x4a, 0x3a), 1.8), QStringLiteral("Ruta nacional")},
+        {QPen(QColor(0x4a, 0x8c, 0xc2), 2.2), QStringLiteral("Río o arroyo")},
+        {QPen(QColor(0x9a, 0x8f, 0x80), 1.4, Qt::DashDotLine), QStringLiteral("Límite provincial")},
+    };
+    double y = clave.top() + 14;
+    for (const Entrada& e : entradas) {
+        g.setPen(e.pluma);
+        g.drawLine(QPointF(clave.left() + 10, y), QPointF(clave.left() + 36, y));
+        texto(g, QRectF(clave.left() + 44, y - 8, 100, 16), e.texto, letra(7.5), QColor(0x44, 0x44, 0x44),
+              Qt::AlignLeft | Qt::AlignVCenter, 0);
+        y += 19;
+    }
+    g.setPen(QPen(Qt::white, 1.5));
+    g.setBrush(QColor(0x8b, 0x1e, 0x1e));
+    g.drawEllipse(QPointF(clave.left() + 23, y), 4.5, 4.5);
+    texto(g, QRectF(clave.left() + 44, y - 8, 100, 16), QStringLiteral("Núcleo"), letra(7.5), QColor(0x44, 0x44, 0x44),
+          Qt::AlignLeft | Qt::AlignVCenter, 0);
     norte(g, QPointF(kAnchoRegion - 28, 32));
     const double km50 = 50.0 / 111.0 * sy;
     const QPointF e(kAnchoRegion - 20 - km50, kAltoRegion - 22);

@@ -12,7 +12,10 @@ namespace mapas {
 
 // Sizes in pixels: the region map scrolls in its window; the landscape map
 // also serves as the núcleo's thumbnail; the profile fits its page.
-inline constexpr int kAnchoRegion = 600, kAltoRegion = 450;
+inline constexpr int kAnchoRegion = 700, kAltoRegion = 450;
+// The region picker shows the hovered núcleo's thumbnail over the map's
+// upper-left corner: no núcleo lies under it.
+inline constexpr int kLibreAncho = 240, kLibreAlto = 250;
 inline constexpr int kLadoPaisaje = 350;
 inline constexpr int kAnchoPerfil = 400, kAltoPerfil = 160;
 
