@@ -473,29 +473,45 @@ Mapa mapaPaisaje(const Nucleo& n) {
     ciudad = dentro(ciudad, 60);
     const QPointF marca = dentro(n.zonaNapa ? eje(-40, -70) : eje(-60, 75), 40);
 
-    // Labels of the units, on the middle of one of their bands.
+    // Labels of the units, on the middle of one of their bands (beside the
+    // stream for the band that holds it), clear of each other.
+    QVector<QRectF> ocupados{QRectF(6, 6, 200, 36), QRectF(eje(-110, -22) - QPointF(45, 7), QSizeF(90, 14)),
+                             QRectF(ciudad - QPointF(50, 9), QSizeF(100, 32)),
+                             QRectF(marca - QPointF(24, 12), QSizeF(48, 38))};
     for (const Toposecuencia* u : unidades) {
-        QPointF mejor;
-        double puntaje = -1;
-        for (const Pieza& p : piezas) {
-            if (p.unidad != u)
-                continue;
-            const double v = std::abs(p.v2 - p.v1) > 300 ? (p.v1 < 0 ? p.v2 - 45 : p.v1 + 45) : (p.v1 + p.v2) / 2;
-            for (double s = -300; s <= 300; s += 5) {
-                const QPointF c = eje(s, v);
-                const double margen = std::min({c.x() - 55, L - 55 - c.x(), c.y() - 70, L - 25 - c.y()});
-                const QPointF dc = c - ciudad, dm = c - marca;
-                const double lejos = std::min(std::hypot(dc.x(), dc.y() * 2.5), std::hypot(dm.x(), dm.y() * 2.5));
-                const double valor = std::min(margen, lejos - 60) - std::abs(s) * 0.05;
-                if (margen > 0 && lejos > 60 && valor > puntaje) {
-                    puntaje = valor;
-                    mejor = c;
+        for (int intento = 0; intento < 2; ++intento) {
+            QPointF mejor;
+            double puntaje = -1;
+            for (const Pieza& p : piezas) {
+                if (p.unidad != u)
+                    continue;
+                double v = (p.v1 + p.v2) / 2;
+                if (std::abs(p.v2 - p.v1) > 300)
+                    v = p.v1 < 0 ? p.v2 - 45 : p.v1 + 45;
+                else if (p.v1 < 0 && p.v2 > 0)
+                    v = 18;
+                for (double s = -300; s <= 300; s += 5) {
+                    const QPointF c = eje(s, v);
+                    const double margen = std::min({c.x() - 55, L - 55 - c.x(), c.y() - 20, L - 25 - c.y()});
+                    const QPointF dc = c - ciudad, dm = c - marca;
+                    const double lejos = std::min(std::hypot(dc.x(), dc.y() * 2.5), std::hypot(dm.x(), dm.y() * 2.5));
+                    const QRectF caja(c - QPointF(55, 14), QSizeF(110, 28));
+                    const bool libre = std::none_of(ocupados.begin(), ocupados.end(),
+                                                    [&](const QRectF& o) { return o.intersects(caja); });
+                    const double valor = std::min(margen, lejos - 60) - std::abs(s) * 0.05;
+                    if (margen > 0 && lejos > 60 && (libre || intento == 1) && valor > puntaje) {
+                        puntaje = valor;
+                        mejor = c;
+                    }
                 }
             }
+            if (puntaje >= 0) {
+                const QRectF caja(mejor - QPointF(55, 14), QSizeF(110, 28));
+                ocupados.append(caja);
+                texto(g, caja, u->nombre, letra(7.5, true), QColor(0x3b, 0x34, 0x28), Qt::AlignCenter, 3);
+                break;
+            }
         }
-        if (puntaje >= 0)
-            texto(g, QRectF(mejor - QPointF(55, 14), QSizeF(110, 28)), u->nombre, letra(7.5, true),
-                  QColor(0x3b, 0x34, 0x28), Qt::AlignCenter, 3);
     }
 
     // Notes ("*"): the stream, the town, a lagoon or a grain elevator.
