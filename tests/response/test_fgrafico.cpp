@@ -13,7 +13,10 @@
 #include "graficoampliado.h"
 #include "referencia.h"
 
+#include <QChart>
 #include <QComboBox>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -110,6 +113,19 @@ private slots:
         QCOMPARE(fila.numero("EscenarioP20ValorB"), kP20.b);
         QCOMPARE(fila.texto("EscenarioP80Funcion"), QStringLiteral("Y = 0,9 * (5000 + 50 * X + -0,1 * X²)"));
         QCOMPARE(fila.texto("EscenarioP20Funcion"), QStringLiteral("Y = 0,9 * (3000 + 40 * X + -0,12 * X²)"));
+
+        // On screen (showing rebuilds again) the legend lists each scenario once.
+        v->setWindowState(Qt::WindowNoState);
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        QTest::qWait(20);
+        QStringList entradas;
+        for (QLegendMarker* mk : v->Grafico->chart()->legend()->markers())
+            if (mk->isVisible())
+                entradas.append(mk->label());
+        QCOMPARE(entradas, (QStringList{QStringLiteral("Uno"), QStringLiteral("Dos")}));
+        QCOMPARE(escenario(e2).entero("EscenarioIndice"), 6);
+        v->close();
     }
 
     void banderasDecidenLoVisible() {
