@@ -1,0 +1,199 @@
+// The chart adapter: series flags and the legend, removing series, axes,
+// value-to-pixel mapping, the after-draw hook, hover and pictures.
+
+#include "grafico.h"
+
+#include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+using platform::Eje;
+using platform::EjeVertical;
+using platform::Estilo;
+using platform::Grafico;
+using platform::Serie;
+
+namespace {
+// Whether the series has a visible legend entry, once the legend has laid
+// out its entries (it does so after the events of a change).
+bool marcadorVisible(Grafico& g, Serie* s) {
+    QTest::qWait(20);
+    const auto m = g.chart()->legend()->markers(s->xy());
+    return !m.isEmpty() && m.first()->isVisible();
+}
+QList<QPointF> recta(int desde, int hasta, double pendiente) {
+    QList<QPointF> p;
+    for (int x = desde; x <= hasta; ++x)
+        p.append({double(x), pendiente * x});
+    return p;
+}
+} // namespace
+
+class TestGrafico : public QObject {
+    Q_OBJECT
+
+private slots:
+    void leyendaSigueActivaYListada() {
+        Grafico g;
+        // A legend entry reports itself visible only on a chart on screen.
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        Serie* s = g.agregarSerie();
+        s->setTitle(QStringLiteral("Uno"));
+        QVERIFY(marcadorVisible(g, s));
+        s->setShowInLegend(false);
+        QVERIFY(!marcadorVisible(g, s));
+        // Showing the series must not bring back an entry it should not have.
+        s->setActive(false);
+        s->setActive(true);
+        QVERIFY(!marcadorVisible(g, s));
+        QVERIFY(s->xy()->isVisible());
+        s->setShowInLegend(true);
+        QVERIFY(marcadorVisible(g, s));
+        s->setActive(false);
+        QVERIFY(!marcadorVisible(g, s));
+        QVERIFY(!s->xy()->isVisible());
+    }
+
+    void propiedadesDeLaSerie() {
+        Grafico g;
+        Serie* s = g.agregarSerie(Estilo::Linea, EjeVertical::Derecho);
+        s->setColor(Qt::red);
+        s->setPenWidth(3);
+        s->setTag(22);
+        QCOMPARE(s->xy()->pen().width(), 3);
+        QCOMPARE(s->xy()->pen().color(), QColor(Qt::red));
+        QCOMPARE(s->tag(), 22);
+        QCOMPARE(s->eje(), EjeVertical::Derecho);
+        Serie* p = g.agregarSerie(Estilo::Rectangulo);
+        p->setColor(Qt::blue);
+        QCOMPARE(p->color(), QColor(Qt::blue));
+        s->reemplazar(recta(0, 9, 1));
+        QCOMPARE(s->cantidadPuntos(), 10);
+    }
+
+    void quitarSeries() {
+        Grafico g;
+        Serie* a = g.agregarSerie();
+        g.agregarSerie();
+        QCOMPARE(g.cantidadSeries(), 2);
+        g.quitarUltimaSerie();
+        QCOMPARE(g.cantidadSeries(), 1);
+        QCOMPARE(g.serie(0), a);
+        QCOMPARE(g.serie(1), nullptr);
+        // Only our series go; the chart keeps working afterwards.
+        g.quitarSeries();
+        QCOMPARE(g.cantidadSeries(), 0);
+        g.quitarUltimaSerie();
+        QCOMPARE(g.agregarSerie()->grafico(), &g);
+    }
+
+    void rangoAutomaticoEIncremento() {
+        Grafico g;
+        g.setRango(Eje::Izquierdo, 0, 9000);
+        g.setIncremento(Eje::Izquierdo, 1000);
+        QVERIFY(!g.automatico(Eje::Izquierdo));
+        QCOMPARE(g.minimo(Eje::Izquierdo), 0.0);
+        QCOMPARE(g.maximo(Eje::Izquierdo), 9000.0);
+        // An automatic axis follows the active series drawn against it only.
+        g.setAutomatico(Eje::Derecho, true);
+        Serie* der = g.agregarSerie(Estilo::Linea, EjeVertical::Derecho);
+        der->reemplazar(recta(0, 10, 3)); // 0..30
+        Serie* izq = g.agregarSerie();
+        izq->reemplazar(recta(0, 10, 100));
+        QVERIFY(g.minimo(Eje::Derecho) <= 0 && g.maximo(Eje::Derecho) >= 30 && g.maximo(Eje::Derecho) < 100);
+        Serie* oculta = g.agregarSerie(Estilo::Linea, EjeVertical::Derecho);
+        oculta->reemplazar(recta(0, 10, 50));
+        oculta->setActive(false);
+        QVERIFY(g.maximo(Eje::Derecho) < 100);
+        // A range set in one operation ends automatic scaling.
+        g.setRango(Eje::Derecho, -10, 10);
+        QVERIFY(!g.automatico(Eje::Derecho));
+        QCOMPARE(g.maximo(Eje::Derecho), 10.0);
+        QCOMPARE(g.maximo(Eje::Izquierdo), 9000.0);
+    }
+
+    void valorAPixelYDeVuelta() {
+        Grafico g;
+        g.resize(600, 400);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        // With no series of its own the chart still maps values.
+        g.setRango(Eje::Inferior, 0, 250);
+        g.setRango(Eje::Izquierdo, 0, 10000);
+        g.setRango(Eje::Derecho, -50, 50);
+        const QRectF area = g.areaDibujo();
+        QVERIFY(area.width() > 100);
+        const QPointF abajoIzq = g.valorAEscena({0, 0});
+        QVERIFY(qAbs(abajoIzq.x() - area.left()) < 1 && qAbs(abajoIzq.y() - area.bottom()) < 1);
+        const QPointF medio = g.valorAEscena({125, 0}, EjeVertical::Derecho);
+        QVERIFY(qAbs(medio.x() - area.center().x()) < 1 && qAbs(medio.y() - area.center().y()) < 1);
+        const QPointF pixel = g.valorAPixel({100, 4000});
+        const QPointF valor = g.pixelAValor(pixel);
+        QVERIFY(qAbs(valor.x() - 100) < 1 && qAbs(valor.y() - 4000) < 40);
+    }
+
+    void pintarDespuesDeDibujar() {
+        Grafico g;
+        g.resize(400, 300);
+        g.setRango(Eje::Inferior, 0, 100);
+        g.setRango(Eje::Izquierdo, 0, 100);
+        int llamadas = 0;
+        g.setAlDibujar([&](QPainter& p) {
+            ++llamadas;
+            g.repintar(); // ignored: it would draw forever
+            // A band from x 0 to 50 over the whole height, in axis values.
+            const QRectF banda(g.valorAEscena({0, 100}), g.valorAEscena({50, 0}));
+            p.fillRect(banda, Qt::red);
+        });
+        const QImage img = g.imagen(QSize(400, 300));
+        QVERIFY(llamadas >= 1);
+        QCOMPARE(img.size(), QSize(400, 300));
+        const QRectF area = g.areaDibujo();
+        // Inside the band red, right of it not; the picture's size is the asked one.
+        const QPointF dentro = g.valorAEscena({25, 50});
+        const QPointF fuera = g.valorAEscena({75, 50});
+        QVERIFY(area.contains(dentro));
+        QCOMPARE(img.pixelColor(dentro.toPoint()), QColor(Qt::red));
+        QVERIFY(img.pixelColor(fuera.toPoint()) != QColor(Qt::red));
+        // Drawn at another size, the layout follows that size.
+        QCOMPARE(g.imagen(QSize(800, 500)).size(), QSize(800, 500));
+    }
+
+    void entraYSaleDeUnaSerie() {
+        Grafico g;
+        g.resize(600, 400);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setRango(Eje::Inferior, 0, 100);
+        g.setRango(Eje::Izquierdo, 0, 100);
+        Serie* s = g.agregarSerie();
+        s->setPenWidth(3);
+        s->reemplazar({{0, 50}, {100, 50}});
+        QSignalSpy entra(&g, &Grafico::entraSerie);
+        QSignalSpy sale(&g, &Grafico::saleSerie);
+        QTest::mouseMove(g.viewport(), g.valorAPixel({30, 90}).toPoint());
+        QTest::mouseMove(g.viewport(), g.valorAPixel({50, 50}).toPoint());
+        QTRY_COMPARE(entra.count(), 1);
+        QCOMPARE(entra.first().first().value<Serie*>(), s);
+        QTest::mouseMove(g.viewport(), g.valorAPixel({50, 80}).toPoint());
+        QTRY_COMPARE(sale.count(), 1);
+    }
+
+    void ejeDeFechas() {
+        Grafico g(nullptr, true);
+        const QDateTime d0(QDate(1900, 6, 28), QTime(0, 0));
+        const QDateTime d1(QDate(1901, 6, 23), QTime(0, 0));
+        g.setRango(Eje::Inferior, double(Grafico::msDeFecha(d0)), double(Grafico::msDeFecha(d1)));
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(g.minimo(Eje::Inferior))), d0);
+        QCOMPARE(g.formatoFechas(), QStringLiteral("dd/MM/yyyy"));
+        g.setFormatoFechas(QStringLiteral("dd/MM"));
+        QCOMPARE(g.formatoFechas(), QStringLiteral("dd/MM"));
+    }
+};
+
+QTEST_MAIN(TestGrafico)
+#include "test_grafico.moc"

@@ -1,0 +1,445 @@
+// The analysis window: opening, the rebuild of every scenario's curves on the
+// four curve charts and the phenology chart, the scenario grid, and closing.
+
+#include "basedatos.h"
+#include "carpetaprograma.h"
+#include "combobusqueda.h"
+#include "consulta.h"
+#include "curvas.h"
+#include "estado.h"
+#include "fenologia.h"
+#include "fgrafico.h"
+#include "grafico.h"
+#include "graficoampliado.h"
+#include "referencia.h"
+
+#include <QChart>
+#include <QComboBox>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace referencia;
+using platform::EjeVertical;
+
+namespace {
+
+// The values of a scenario's row as stored.
+store::Consulta escenario(int id) {
+    store::Consulta c;
+    c.abrir(QStringLiteral("SELECT * FROM Escenarios WHERE EscenarioID = ?"), {id});
+    return c;
+}
+
+// A window on an analysis, rebuilt, as the analysis editor opens it (shown
+// without the modal loop).
+std::unique_ptr<TFGrafico> abrir(int analisis) {
+    tabEstado().editar();
+    tabEstado().asignar(QStringLiteral("AnalisisId"), analisis);
+    tabEstado().publicar();
+    auto v = std::make_unique<TFGrafico>();
+    v->dbComboAnalisis->setKeyValue(analisis);
+    v->FormShow();
+    return v;
+}
+
+QList<platform::Grafico*> graficosCurvas(TFGrafico& v) {
+    return {v.Grafico, frmGraficoAmpliado->graficoRendimiento, v.Grafico2, frmGraficoAnalisis->graficoAnalisis};
+}
+
+} // namespace
+
+class TestFGrafico : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
+    void dosEscenariosOcupanSusLugares() {
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        const int an = insertarAnalisis(QStringLiteral("Campaña"));
+        const int e1 = insertarEscenario(an, s, QStringLiteral("Uno"));
+        const int e2 = insertarEscenario(an, s, QStringLiteral("Dos"), {}, 0x00FFFF);
+        auto v = abrir(an);
+
+        QVERIFY(carpeta.dialogos.mensajes.isEmpty());
+        QCOMPARE(v->windowTitle(), QStringLiteral("Agrel - Nitrovant :: Zeagron 2"));
+        QCOMPARE(v->qryGrilla.cantidad(), 2);
+        const int tags[] = {3, 33, 1, 11, 2, 22};
+        const int anchos[] = {1, 1, 2, 2, 3, 3};
+        const QColor colores[] = {curvas::colorDeEntero(0x800000), QColor(Qt::yellow)};
+        for (platform::Grafico* g : graficosCurvas(*v)) {
+            QCOMPARE(g->cantidadSeries(), 12);
+            for (int n = 0; n < 2; ++n) {
+                for (int j = 0; j < 6; ++j) {
+                    platform::Serie* se = g->serie(6 * n + j);
+                    QCOMPARE(se->tag(), tags[j]);
+                    QCOMPARE(se->penWidth(), anchos[j]);
+                    QCOMPARE(se->eje(), j % 2 == 0 ? EjeVertical::Izquierdo : EjeVertical::Derecho);
+                    QCOMPARE(se->title(), n == 0 ? QStringLiteral("Uno") : QStringLiteral("Dos"));
+                    QCOMPARE(se->color(), colores[n]);
+                    // The average level's main series carries the legend entry.
+                    QCOMPARE(se->showInLegend(), j == 4);
+                    // Secondary series stay hidden without their flags.
+                    QCOMPARE(se->active(), j % 2 == 0);
+                    QCOMPARE(se->cantidadPuntos(), 251); // N 0 to 250; Nref 0
+                }
+            }
+        }
+        QCOMPARE(v->FFenologia->Grafico3->cantidadSeries(), 4);
+        QCOMPARE(escenario(e1).entero("EscenarioIndice"), 0);
+        QCOMPARE(escenario(e2).entero("EscenarioIndice"), 6);
+        QCOMPARE(escenario(e1).entero("ESCENARIOINDICEFENOLOGIA"), 0);
+        QCOMPARE(escenario(e2).entero("ESCENARIOINDICEFENOLOGIA"), 2);
+
+        // Values and written columns of the first scenario's P80 level: m 0.9.
+        const double m = s.modFosforo * s.modAzufre;
+        const auto p80 = v->Grafico->serie(2)->puntos();
+        QCOMPARE(p80[100], QPointF(100, ValorFuncion(m, kP80.a, kP80.b, kP80.c, 100)));
+        const auto ingreso = v->Grafico2->serie(2)->puntos();
+        const double precio = tabEstado().valor(QStringLiteral("PrecioTrigo")).toDouble();
+        QCOMPARE(ingreso[100].y(), ValorFuncionDerivada(m, kP80.b, kP80.c, 100) * precio / 1000);
+        const store::Consulta fila = escenario(e1);
+        QCOMPARE(fila.numero("EscenarioP80ValorA"), kP80.a);
+        QCOMPARE(fila.numero("EscenarioPromValorc"), kProm.c);
+        QCOMPARE(fila.numero("EscenarioP20ValorB"), kP20.b);
+        QCOMPARE(fila.texto("EscenarioP80Funcion"), QStringLiteral("Y = 0,9 * (5000 + 50 * X + -0,1 * X²)"));
+        QCOMPARE(fila.texto("EscenarioP20Funcion"), QStringLiteral("Y = 0,9 * (3000 + 40 * X + -0,12 * X²)"));
+
+        // On screen (showing rebuilds again) the legend lists each scenario once.
+        v->setWindowState(Qt::WindowNoState);
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        QTest::qWait(20);
+        QStringList entradas;
+        for (QLegendMarker* mk : v->Grafico->chart()->legend()->markers())
+            if (mk->isVisible())
+                entradas.append(mk->label());
+        QCOMPARE(entradas, (QStringList{QStringLiteral("Uno"), QStringLiteral("Dos")}));
+        QCOMPARE(escenario(e2).entero("EscenarioIndice"), 6);
+        v->close();
+    }
+
+    void banderasDecidenLoVisible() {
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        const int an = insertarAnalisis(QStringLiteral("A"));
+        Banderas b;
+        b.p80 = false;
+        b.incremento = true;
+        const int e = insertarEscenario(an, s, QStringLiteral("Solo incremento"), b);
+        Banderas sinNiveles{false, false, false, true, true};
+        insertarEscenario(an, s, QStringLiteral("Sin niveles"), sinNiveles);
+        auto v = abrir(an);
+
+        // P80 hidden with its text emptied; the increment shows on the yield
+        // charts for the shown levels only, the margin stays hidden.
+        for (platform::Grafico* g : {v->Grafico, frmGraficoAmpliado->graficoRendimiento}) {
+            QCOMPARE(g->serie(0)->active(), true);
+            QCOMPARE(g->serie(1)->active(), true);
+            QCOMPARE(g->serie(2)->active(), false);
+            QCOMPARE(g->serie(3)->active(), false);
+            QCOMPARE(g->serie(5)->active(), true);
+        }
+        for (platform::Grafico* g : {v->Grafico2, frmGraficoAnalisis->graficoAnalisis}) {
+            QCOMPARE(g->serie(1)->active(), false);
+            QCOMPARE(g->serie(5)->active(), false);
+        }
+        QCOMPARE(escenario(e).texto("EscenarioP80Funcion"), QString());
+        QVERIFY(!escenario(e).texto("EscenarioPromFuncion").isEmpty());
+        // Increment and margin without any level shown make nothing active.
+        for (platform::Grafico* g : graficosCurvas(*v))
+            for (int j = 6; j < 12; ++j)
+                QVERIFY(!g->serie(j)->active());
+    }
+
+    void elUndecimoEscenarioRepiteElPrimerColor() {
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        const int an = insertarAnalisis(QStringLiteral("Once"));
+        for (int i = 1; i <= 11; ++i)
+            insertarEscenario(an, s, QStringLiteral("E%1").arg(i));
+        auto v = abrir(an);
+        QCOMPARE(v->Grafico->cantidadSeries(), 66);
+        QCOMPARE(v->Grafico->serie(60)->color(), curvas::colorDeEntero(0x800000));
+        QCOMPARE(v->Grafico->serie(60)->color(), v->Grafico->serie(0)->color());
+        QCOMPARE(v->Grafico->serie(54)->color(), curvas::colorDeEntero(0x000000)); // tenth: black
+        QCOMPARE(v->FFenologia->Grafico3->serie(20)->color(), curvas::colorDeEntero(0x800000));
+    }
+
+    void escenarioSinCurvas() {
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        Sitio otraFecha = s;
+        otraFecha.fecha = QStringLiteral("01/11"); // no curves for this sowing date
+        const int an = insertarAnalisis(QStringLiteral("A"));
+        const int sin = insertarEscenario(an, otraFecha, QStringLiteral("Sin datos"));
+        const int con = insertarEscenario(an, s, QStringLiteral("Con datos"));
+        auto v = abrir(an);
+
+        QCOMPARE(carpeta.dialogos.textos(),
+                 QStringList{QStringLiteral("No hay datos para la configuración de escenario seleccionada")});
+        QCOMPARE(carpeta.dialogos.mensajes.first().titulo, QStringLiteral("Atención"));
+        QCOMPARE(carpeta.dialogos.mensajes.first().icono, platform::Icono::Informacion);
+        QCOMPARE(escenario(sin).entero("EscenarioIndice"), -1);
+        QCOMPARE(escenario(sin).entero("ESCENARIOINDICEFENOLOGIA"), -1);
+        QCOMPARE(escenario(con).entero("EscenarioIndice"), 0);
+        QCOMPARE(escenario(con).entero("ESCENARIOINDICEFENOLOGIA"), 0);
+        for (platform::Grafico* g : graficosCurvas(*v)) {
+            QCOMPARE(g->cantidadSeries(), 6);
+            QCOMPARE(g->serie(0)->title(), QStringLiteral("Con datos"));
+        }
+        QCOMPARE(v->FFenologia->Grafico3->cantidadSeries(), 2);
+        // The message comes again with every rebuild.
+        v->FormShow();
+        QCOMPARE(carpeta.dialogos.mensajes.size(), 2);
+        QCOMPARE(v->Grafico->cantidadSeries(), 6);
+    }
+
+    void nivelFaltanteODuplicado() {
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        Sitio s;
+        insertarSitio(s);
+        insertarCurva(s, QStringLiteral("P20"), kP20);
+        insertarCurva(s, QStringLiteral("P20"), {1, 1, 1});
+        insertarCurva(s, QStringLiteral("Prom."), kProm);
+        const int an = insertarAnalisis(QStringLiteral("A"));
+        const int e1 = insertarEscenario(an, s, QStringLiteral("Raro"));
+        const int e2 = insertarEscenario(an, s, QStringLiteral("Siguiente"));
+        auto v = abrir(an);
+        // Six series each, the missing P80 empty, the first P20 row used.
+        QCOMPARE(v->Grafico->cantidadSeries(), 12);
+        QCOMPARE(escenario(e2).entero("EscenarioIndice"), 6);
+        QCOMPARE(v->Grafico->serie(2)->cantidadPuntos(), 0);
+        QCOMPARE(v->Grafico->serie(0)->puntos()[0].y(), 0.9 * kP20.a);
+        QCOMPARE(escenario(e1).numero("EscenarioP20ValorA"), kP20.a);
+        QCOMPARE(escenario(e1).texto("EscenarioP80Funcion"), QString());
+        QVERIFY(v->Grafico->serie(4)->showInLegend());
+    }
+
+    void lasUnionesSonInternas() {
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        Sitio sinHibrido = s;
+        sinHibrido.cultivarId = 77; // no Cultivares row
+        Sitio sinCodigos = s;
+        sinCodigos.codigoAzufre = 5; // no DetalleModificadores row
+        const int an = insertarAnalisis(QStringLiteral("A"));
+        insertarEscenario(an, sinHibrido, QStringLiteral("Sin híbrido"));
+        insertarEscenario(an, sinCodigos, QStringLiteral("Sin códigos"));
+        const int listado = insertarEscenario(an, s, QStringLiteral("Listado"));
+        insertarEscenario(insertarAnalisis(QStringLiteral("Otro")), s, QStringLiteral("De otro análisis"));
+        auto v = abrir(an);
+        QCOMPARE(v->qryGrilla.cantidad(), 1);
+        QCOMPARE(v->qryGrilla.valor(0, QStringLiteral("ESCENARIOID")).toInt(), listado);
+        QCOMPARE(v->Grafico->cantidadSeries(), 6);
+        QVERIFY(carpeta.dialogos.mensajes.isEmpty());
+        // The grid shows the scenario under its 36 columns.
+        QCOMPARE(v->grilla->model()->columnCount(), 36);
+        QCOMPARE(v->grilla->model()->rowCount(), 1);
+        QCOMPARE(v->grilla->model()->index(0, 1).data().toString(), QStringLiteral("Listado"));
+        QCOMPARE(v->grilla->model()->index(0, 2).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(v->grilla->model()->index(0, 22).data().toString(), QStringLiteral("Capacidad de campo"));
+        QCOMPARE(v->grilla->model()->headerData(35, Qt::Horizontal).toString(), QStringLiteral("Funcion P20"));
+        QVERIFY(v->grilla->isColumnHidden(0));
+        QVERIFY(!v->grilla->isColumnHidden(33));
+    }
+
+    void sinMultiplicadoresCurvasPlanas() {
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        store::ejecutar(QStringLiteral("DELETE FROM NUCLEOAZUFRE"));
+        const int an = insertarAnalisis(QStringLiteral("A"));
+        const int e = insertarEscenario(an, s, QStringLiteral("Sin multiplicador"));
+        auto v = abrir(an);
+        for (const QPointF& p : v->Grafico->serie(4)->puntos())
+            QCOMPARE(p.y(), 0.0);
+        QCOMPARE(escenario(e).texto("EscenarioPromFuncion"), QStringLiteral("Y = 0 * (4000 + 45 * X + -0,11 * X²)"));
+    }
+
+    void costoDelMargenConYSinFertilizante() {
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        store::ejecutar(QStringLiteral("INSERT INTO Fertilizantes (Nombre, PorcentajeNitrogeno, Costo) VALUES "
+                                       "('Urea', 46, 460), ('Agua', 0, 10)"));
+        const int conUrea = insertarAnalisis(QStringLiteral("Con urea"));
+        store::ejecutar(QStringLiteral("UPDATE Analisis SET AnalisisFertilizanteID = (SELECT ID FROM Fertilizantes "
+                                       "WHERE Nombre = 'Urea'), AnalisisCostoFertTn = 460, AnalisisNDispRef = 40 "
+                                       "WHERE AnalisisID = ?"),
+                        {conUrea});
+        const int sinFert = insertarAnalisis(QStringLiteral("Sin fertilizante"));
+        store::ejecutar(
+            QStringLiteral("UPDATE Analisis SET AnalisisCostoFertTn = 460, AnalisisNDispRef = 40 WHERE AnalisisID = ?"),
+            {sinFert});
+        Banderas b;
+        b.margen = true;
+        insertarEscenario(conUrea, s, QStringLiteral("E"), b);
+        insertarEscenario(sinFert, s, QStringLiteral("E"), b);
+        const double precio = tabEstado().valor(QStringLiteral("PrecioTrigo")).toDouble();
+        const double m = 0.9;
+
+        struct Caso {
+            int analisis;
+            double k;
+        };
+        for (const Caso& caso : {Caso{conUrea, 1000.0}, Caso{sinFert, 460.0}}) {
+            auto v = abrir(caso.analisis);
+            QCOMPARE(v->CostoMargen(), caso.k);
+            const auto margen = v->Grafico2->serie(5)->puntos();
+            QCOMPARE(margen.first().x(), 40.0);
+            const double ref = ValorMargen(m, kProm.a, kProm.b, kProm.c, 40, precio, caso.k);
+            QVERIFY(qAbs(margen[60].y() - (ValorMargen(m, kProm.a, kProm.b, kProm.c, 100, precio, caso.k) - ref)) <
+                    1e-9);
+            QVERIFY(v->Grafico2->serie(5)->active());
+            QVERIFY(!v->Grafico->serie(5)->active());
+        }
+    }
+
+    void fenologia() {
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        insertarFenologia(s, QStringLiteral("1900-12-20T00:00:00"), QStringLiteral("1901-02-15T00:00:00"), 0.25);
+        insertarFenologia(s, QStringLiteral("1900-12-25T00:00:00"), QStringLiteral("1901-02-20T00:00:00"), 0.75);
+        const int an = insertarAnalisis(QStringLiteral("A"));
+        insertarEscenario(an, s, QStringLiteral("E"));
+        auto v = abrir(an);
+        platform::Grafico* g3 = v->FFenologia->Grafico3;
+        QCOMPARE(g3->cantidadSeries(), 2);
+        QCOMPARE(g3->serie(0)->estilo(), platform::Estilo::Circulo);
+        QCOMPARE(g3->serie(1)->estilo(), platform::Estilo::Rectangulo);
+        QVERIFY(g3->serie(0)->active() && g3->serie(1)->active());
+        const auto r1 = g3->serie(0)->puntos();
+        QCOMPARE(r1.size(), 2);
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(r1[1].x())).date(), QDate(1900, 12, 25));
+        QCOMPARE(r1[1].y(), 75.0);
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(g3->serie(1)->puntos()[0].x())).date(), QDate(1901, 2, 15));
+        QCOMPARE(g3->formatoFechas(), QStringLiteral("dd/MM"));
+    }
+
+    void titulosYEjesDelAnalisis() {
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        const int an = insertarAnalisis(QStringLiteral("A"));
+        store::ejecutar(QStringLiteral("UPDATE Analisis SET AnalisisTituloEjeY2 = 'Ingreso', "
+                                       "AnalisisGraficoMaximoEjeY = 12000, AnalisisGraficoMinimoEjeY4 = -100, "
+                                       "AnalisisGraficoMaximoEjeY4 = 300, AnalisisGraficoLimiteEjeY4 = 50 "
+                                       "WHERE AnalisisID = ?"),
+                        {an});
+        auto v = abrir(an);
+        using platform::Eje;
+        QCOMPARE(v->Grafico->titulo(), QStringLiteral("Rendimiento de maíz en función del N disponible"));
+        QCOMPARE(v->Grafico->tituloEje(Eje::Izquierdo), QStringLiteral("Rendimiento (Kg/ha) 14 % HR"));
+        QCOMPARE(v->Grafico2->tituloEje(Eje::Inferior), QStringLiteral("Nitrógeno Disponible (Kg/ha)"));
+        QCOMPARE(v->Grafico2->titulo(), QStringLiteral("Óptimo económico para la fertilización"));
+        QCOMPARE(v->Grafico2->tituloEje(Eje::Izquierdo), QStringLiteral("Ingreso"));
+        QCOMPARE(v->Grafico2->tituloEje(Eje::Derecho),
+                 QStringLiteral("Margen respecto de la situación de referencia (u$s/ha)"));
+        QCOMPARE(v->Grafico->maximo(Eje::Izquierdo), 12000.0);
+        QCOMPARE(v->Grafico->incremento(Eje::Izquierdo), 2000.0);
+        QVERIFY(!v->Grafico->automatico(Eje::Izquierdo));
+        QVERIFY(v->Grafico->automatico(Eje::Derecho));
+        QVERIFY(!v->Grafico2->automatico(Eje::Derecho));
+        QCOMPARE(v->Grafico2->minimo(Eje::Derecho), -100.0);
+        QCOMPARE(v->Grafico2->incremento(Eje::Derecho), 50.0);
+        // An analysis without scenarios: empty grid, empty charts.
+        QCOMPARE(v->grilla->model()->rowCount(), 0);
+        QCOMPARE(v->Grafico->cantidadSeries(), 0);
+        QCOMPARE(v->FFenologia->Grafico3->cantidadSeries(), 0);
+        // The database's default colour is white.
+        QCOMPARE(v->Grafico->colorFondo(), QColor(Qt::white));
+    }
+
+    void anchosIgualesAlRedimensionar() {
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        TFGrafico v;
+        v.setWindowState(Qt::WindowNoState);
+        v.resize(1183, 700);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.resize(1183, 700);
+        v.FormResize();
+        QCOMPARE(v.sPanel5->width(), 183);
+        QCOMPARE(v.Panel5->width(), 500);
+        QCOMPARE(v.Panel6->width(), 683);
+        QCOMPARE(v.Grafico2->width(), 500);
+        v.close();
+    }
+
+    // Opened as the analysis editor opens it: another analysis chosen in the
+    // combo is rebuilt and stays the state's analysis after closing.
+    void abrirElegirOtroYCerrar() {
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        const int a1 = insertarAnalisis(QStringLiteral("Primero"));
+        const int a2 = insertarAnalisis(QStringLiteral("Segundo"));
+        insertarEscenario(a1, s, QStringLiteral("E1"));
+        insertarEscenario(a2, s, QStringLiteral("E2a"));
+        insertarEscenario(a2, s, QStringLiteral("E2b"));
+
+        int seriesPrimero = -1, seriesSegundo = -1;
+        int ampliadasAlCerrar = -1;
+        bool fenologiaVisible = true;
+        QTimer::singleShot(0, [&] {
+            TFGrafico* v = FGrafico;
+            QVERIFY(v && v->isVisible());
+            seriesPrimero = v->Grafico->cantidadSeries();
+            v->FFenologia->show();
+            const int i = v->dbComboAnalisis->findText(QStringLiteral("Segundo"));
+            v->dbComboAnalisis->setCurrentIndex(i);
+            emit v->dbComboAnalisis->activated(i);
+            seriesSegundo = v->Grafico->cantidadSeries();
+            v->Button1->click();
+            ampliadasAlCerrar = frmGraficoAmpliado->graficoRendimiento->cantidadSeries() +
+                                frmGraficoAnalisis->graficoAnalisis->cantidadSeries();
+            fenologiaVisible = v->FFenologia->isVisible();
+        });
+        MostrarGrafico(a1);
+        QCOMPARE(seriesPrimero, 6);
+        QCOMPARE(seriesSegundo, 12);
+        QCOMPARE(ampliadasAlCerrar, 0);
+        QVERIFY(!fenologiaVisible);
+        QVERIFY(!FGrafico->isVisible());
+        store::Consulta estado;
+        estado.abrir(QStringLiteral("SELECT AnalisisId FROM Estado"));
+        QCOMPARE(estado.entero("AnalisisId"), a2);
+        delete FGrafico;
+        QVERIFY(FGrafico == nullptr);
+    }
+};
+
+QTEST_MAIN(TestFGrafico)
+#include "test_fgrafico.moc"
