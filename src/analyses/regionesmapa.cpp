@@ -395,7 +395,8 @@ QRegion Forma::region() const {
                 filas.append(QRect(int(desde), int(y), int(hasta - desde), 1));
         }
         QRegion r;
-        r.setRects(filas.constData(), int(filas.size()));
+        for (const QRect& f : std::as_const(filas))
+            r += f;
         return r;
     }
     case Poligono: {
@@ -421,17 +422,25 @@ QRegion Forma::region() const {
             std::sort(cruces.begin(), cruces.end());
             int vueltas = 0;
             qint64 desde = 0;
+            const qsizetype primera = filas.size();
             for (const auto& [x, dir] : std::as_const(cruces)) {
                 const int antes = vueltas;
                 vueltas += dir;
-                if (antes == 0 && vueltas != 0)
+                if (antes == 0 && vueltas != 0) {
                     desde = x;
-                else if (antes != 0 && vueltas == 0 && x > desde)
-                    filas.append(QRect(int(desde), y, int(x - desde), 1));
+                } else if (antes != 0 && vueltas == 0 && x > desde) {
+                    // A span that starts where the last one ended continues it.
+                    if (filas.size() > primera && filas.last().right() + 1 == desde)
+                        filas.last().setRight(int(x - 1));
+                    else
+                        filas.append(QRect(int(desde), y, int(x - desde), 1));
+                }
             }
         }
+        // Qt merges equal rows into bands as it adds them.
         QRegion r;
-        r.setRects(filas.constData(), int(filas.size()));
+        for (const QRect& f : std::as_const(filas))
+            r += f;
         return r;
     }
     case Ninguna:
