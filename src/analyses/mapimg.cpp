@@ -135,12 +135,16 @@ void TMapImage::paintEvent(QPaintEvent*) {
     p.drawPixmap(0, 0, dibujo_);
 }
 
+// A new list is read into shapes at once, so that the first pointer move over
+// it is as quick as the others.
 void TMapImage::SetMap(const QStringList& lineas) {
     fmap = lineas;
+    indice_.preparar(fmap);
 }
 
 void TMapImage::CargarMapa(const QString& archivo) {
     fmap = mapimg::leerArchivoRegiones(archivo);
+    indice_.preparar(fmap);
 }
 
 void TMapImage::setCursorNumero(qint16 numero) {

@@ -468,6 +468,13 @@ const Forma& IndiceRegiones::forma(const QStringList& lineas, qsizetype i) {
     return e.forma;
 }
 
+void IndiceRegiones::preparar(const QStringList& lineas) {
+    if (entradas_.size() != lineas.size())
+        entradas_.resize(lineas.size());
+    for (qsizetype i = 0; i < lineas.size(); ++i)
+        forma(lineas, i);
+}
+
 int IndiceRegiones::buscar(const QStringList& lineas, int x, int y) {
     if (entradas_.size() != lineas.size())
         entradas_.resize(lineas.size());
