@@ -40,8 +40,11 @@ QCursor handcur() {
     // a monochrome cursor.
     QImage tinta(dibujo.size(), QImage::Format_MonoLSB);
     QImage mascara(dibujo.size(), QImage::Format_MonoLSB);
-    tinta.fill(0);
-    mascara.fill(0);
+    for (QImage* plano : {&tinta, &mascara}) {
+        plano->setColor(0, qRgb(255, 255, 255)); // bit 0: white, see-through in the mask
+        plano->setColor(1, qRgb(0, 0, 0));       // bit 1: black, opaque in the mask
+        plano->fill(0);
+    }
     for (int y = 0; y < dibujo.height(); ++y) {
         for (int x = 0; x < dibujo.width(); ++x) {
             const QRgb p = dibujo.pixel(x, y);
@@ -132,12 +135,16 @@ void TMapImage::paintEvent(QPaintEvent*) {
     p.drawPixmap(0, 0, dibujo_);
 }
 
+// A new list is read into shapes at once, so that the first pointer move over
+// it is as quick as the others.
 void TMapImage::SetMap(const QStringList& lineas) {
     fmap = lineas;
+    indice_.preparar(fmap);
 }
 
 void TMapImage::CargarMapa(const QString& archivo) {
     fmap = mapimg::leerArchivoRegiones(archivo);
+    indice_.preparar(fmap);
 }
 
 void TMapImage::setCursorNumero(qint16 numero) {

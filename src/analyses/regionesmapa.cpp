@@ -395,7 +395,8 @@ QRegion Forma::region() const {
                 filas.append(QRect(int(desde), int(y), int(hasta - desde), 1));
         }
         QRegion r;
-        r.setRects(filas.constData(), int(filas.size()));
+        for (const QRect& f : std::as_const(filas))
+            r += f;
         return r;
     }
     case Poligono: {
@@ -421,17 +422,25 @@ QRegion Forma::region() const {
             std::sort(cruces.begin(), cruces.end());
             int vueltas = 0;
             qint64 desde = 0;
+            const qsizetype primera = filas.size();
             for (const auto& [x, dir] : std::as_const(cruces)) {
                 const int antes = vueltas;
                 vueltas += dir;
-                if (antes == 0 && vueltas != 0)
+                if (antes == 0 && vueltas != 0) {
                     desde = x;
-                else if (antes != 0 && vueltas == 0 && x > desde)
-                    filas.append(QRect(int(desde), y, int(x - desde), 1));
+                } else if (antes != 0 && vueltas == 0 && x > desde) {
+                    // A span that starts where the last one ended continues it.
+                    if (filas.size() > primera && filas.last().right() + 1 == desde)
+                        filas.last().setRight(int(x - 1));
+                    else
+                        filas.append(QRect(int(desde), y, int(x - desde), 1));
+                }
             }
         }
+        // Qt merges equal rows into bands as it adds them.
         QRegion r;
-        r.setRects(filas.constData(), int(filas.size()));
+        for (const QRect& f : std::as_const(filas))
+            r += f;
         return r;
     }
     case Ninguna:
@@ -457,6 +466,13 @@ const Forma& IndiceRegiones::forma(const QStringList& lineas, qsizetype i) {
         e.forma = leerForma(linea);
     }
     return e.forma;
+}
+
+void IndiceRegiones::preparar(const QStringList& lineas) {
+    if (entradas_.size() != lineas.size())
+        entradas_.resize(lineas.size());
+    for (qsizetype i = 0; i < lineas.size(); ++i)
+        forma(lineas, i);
 }
 
 int IndiceRegiones::buscar(const QStringList& lineas, int x, int y) {

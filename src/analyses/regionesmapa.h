@@ -99,6 +99,8 @@ class IndiceRegiones {
 public:
     // Index of the topmost line holding x, y; -1 for none.
     int buscar(const QStringList& lineas, int x, int y);
+    // Reads every changed line now, so that the next hit test costs no parsing.
+    void preparar(const QStringList& lineas);
 
 private:
     struct Entrada {
