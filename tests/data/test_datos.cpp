@@ -161,6 +161,11 @@ private slots:
             const ArchivoRegiones mapa = ArchivoRegiones::leer(base + QStringLiteral(".map"));
             QVERIFY2(mapa.leido && !mapa.lineas.isEmpty(), qPrintable(base));
             const QSet<int> alcanzables = mapa.alcanzables(img.size());
+            // The picker shows its thumbnail over the map's upper-left corner:
+            // a núcleo there could not be clicked.
+            for (int y = 0; y < 250; y += 5)
+                for (int x = 0; x < 240; x += 5)
+                    QVERIFY2(mapa.regionEn(QPoint(x, y)) < 0, qPrintable(base));
             for (int i = 0; i < mapa.lineas.size(); ++i) {
                 const QString d = ArchivoRegiones::descripcion(mapa.lineas[i]);
                 QVERIFY2(contar(QStringLiteral("SELECT count(*) FROM Nucleos WHERE NucleoNombre = ?"), {d}) == 1,
@@ -193,7 +198,8 @@ private slots:
                 QVERIFY2(alcanzables.contains(i), qPrintable(base + ": " + d));
                 if (d.startsWith(QLatin1Char('*'))) {
                     ++notas;
-                    QVERIFY(d.size() > 1 && d.size() <= 101);
+                    // The picker shows at most 100 characters, 7 pixels each.
+                    QVERIFY2(d.size() > 1 && d.size() <= 60, qPrintable(d));
                     continue;
                 }
                 QVERIFY2(contar(QStringLiteral("SELECT count(*) FROM Toposecuencias WHERE ToposecuenciaNombre = ? "

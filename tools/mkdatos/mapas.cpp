@@ -521,8 +521,7 @@ Mapa mapaPaisaje(const Nucleo& n) {
     for (double u = 330; u >= -330; u -= 6)
         cauce.append(eje(u, 4));
     m.regiones.append(lineaPoligono(entero(recortarRect(cauce, L, L)),
-                                    QStringLiteral("*") + n.arroyo +
-                                        QStringLiteral(": cauce con riesgo de anegamiento en años húmedos")));
+                                    QStringLiteral("*") + n.arroyo + QStringLiteral(": anegable en años húmedos")));
     texto(g, QRectF(eje(-110, -22) - QPointF(70, 7), QSizeF(140, 14)), n.arroyo, letra(7, false, true),
           QColor(0x1f, 0x5e, 0x9e), Qt::AlignCenter, 2.5);
 
@@ -545,7 +544,7 @@ Mapa mapaPaisaje(const Nucleo& n) {
         g.drawEllipse(caja);
         texto(g, QRectF(caja).adjusted(-20, 22, 20, 36), QStringLiteral("laguna"), letra(7, false, true),
               QColor(0x1f, 0x5e, 0x9e));
-        m.regiones.append(QStringLiteral("c,%1,%2,%3,%4,*Laguna: la napa aflora en los años húmedos")
+        m.regiones.append(QStringLiteral("c,%1,%2,%3,%4,*Laguna: napa cercana a la superficie")
                               .arg(caja.left())
                               .arg(caja.top())
                               .arg(caja.left() + caja.width())

@@ -121,24 +121,27 @@ Regionales regionales() {
                         if (agua == 3 && !modelo::conNapa(n, s))
                             continue;
                         for (int suelo = 1; suelo <= 4; ++suelo) {
-                            modelo::Coeficientes prev{};
+                            modelo::Coeficientes k[3];
                             for (int nivel = 0; nivel < 3; ++nivel) {
-                                const modelo::Coeficientes k = modelo::curva(n, s, h, fecha, agua, suelo, nivel);
+                                k[nivel] = modelo::curva(n, s, h, fecha, agua, suelo, nivel);
                                 const QString clave =
                                     QStringLiteral("%1/%2/%3/%4").arg(n.nombre, s.nombre, fecha).arg(nivel);
-                                revisar(k, clave);
+                                revisar(k[nivel], clave);
                                 if (nivel > 0)
                                     for (int N = n.rangoInferior; N <= n.rangoSuperior; ++N)
-                                        if (prev.a + prev.b * N + prev.c * N * N <= k.a + k.b * N + k.c * N * N)
+                                        if (k[nivel - 1].a + k[nivel - 1].b * N + k[nivel - 1].c * N * N <=
+                                            k[nivel].a + k[nivel].b * N + k[nivel].c * N * N)
                                             fallar(QStringLiteral("niveles cruzados (%1) en N=%2").arg(clave).arg(N));
-                                prev = k;
+                            }
+                            // Stored in the text order of the level ("P20", "P80",
+                            // "Prom."), the order in which a lookup reads them.
+                            for (int nivel : {2, 0, 1})
                                 r.curvas.fila({QString::number(++id), literal(n.nombre),
                                                literal(cultivares()[h].nombre),
                                                literal(modelo::kCondicionesHidricas[agua]), literal(s.nombre),
-                                               literal(modelo::kNiveles[nivel]), numero(k.a), numero(k.b), numero(k.c),
-                                               literal(QStringLiteral("C%1").arg(suelo)), literal(fecha),
-                                               numero(modelo::carbono(s, suelo))});
-                            }
+                                               literal(modelo::kNiveles[nivel]), numero(k[nivel].a), numero(k[nivel].b),
+                                               numero(k[nivel].c), literal(QStringLiteral("C%1").arg(suelo)),
+                                               literal(fecha), numero(modelo::carbono(s, suelo))});
                         }
                     }
         }
