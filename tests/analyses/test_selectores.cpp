@@ -82,6 +82,7 @@ private:
 
 void TestSelectores::init() {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    carpeta_.reset(); // a skipped test leaves its folder: close it before the next opens
     carpeta_ = std::make_unique<CarpetaPrograma>();
     instalar();
 }
