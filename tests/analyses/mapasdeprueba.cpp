@@ -3,7 +3,9 @@
 #include "basedatos.h"
 #include "mapimg.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -121,6 +123,15 @@ void clic(TMapImage* mapa, QPoint p) {
     mover(mapa, p);
     presionar(mapa, p);
     enviar(mapa, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+}
+
+void elegirEnLista(QComboBox* combo, int indice) {
+    combo->showPopup();
+    QVERIFY(QTest::qWaitForWindowExposed(combo->view()->window()));
+    combo->view()->setCurrentIndex(combo->model()->index(indice, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QVERIFY(!combo->view()->isVisible());
+    QCoreApplication::processEvents();
 }
 
 void salir(TMapImage* mapa) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QWidget;
 class TMapImage;
 
@@ -44,5 +45,9 @@ void mover(TMapImage* mapa, QPoint p);
 void presionar(TMapImage* mapa, QPoint p, Qt::MouseButton boton = Qt::LeftButton);
 void clic(TMapImage* mapa, QPoint p);
 void salir(TMapImage* mapa);
+
+// Drops the combo's list down and picks an item with the keyboard, as a user
+// does.
+void elegirEnLista(QComboBox* combo, int indice);
 
 } // namespace pruebamapas

@@ -123,9 +123,7 @@ void TestMapasEntregados::regionElegidaYRecordada() {
         QVERIFY(!v.imgMapa->Map().isEmpty());
         QCOMPARE(v.imgMapa->size(), v.imgMapa->imagen().size());
         const int i = v.cboRegion->findData(segunda);
-        v.cboRegion->setCurrentIndex(i);
-        v.cboRegion->hidePopup();
-        emit v.cboRegion->activated(i);
+        elegirEnLista(v.cboRegion, i);
         QCOMPARE(v.imgMapa->Map(), mapimg::leerArchivoRegiones(data(mapaSegunda + QStringLiteral(".map"))));
         v.close();
     }

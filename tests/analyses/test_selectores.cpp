@@ -203,9 +203,7 @@ void TestSelectores::regionRecordadaEnEstado() {
         // The user drops the list down and picks Sur.
         const int sur = v.cboRegion->findData(kRegionSur);
         QVERIFY(sur >= 0);
-        v.cboRegion->setCurrentIndex(sur);
-        v.cboRegion->hidePopup();
-        emit v.cboRegion->activated(sur);
+        elegirEnLista(v.cboRegion, sur);
         QCOMPARE(v.imgMapa->Map(), QStringList{QStringLiteral("r,0,0,100,100,Rojas")});
         QCOMPARE(v.imgMapa->size(), QSize(200, 200));
         QCOMPARE(tabEstado().valor(QStringLiteral("RegionId")).toInt(), kRegionSur);
@@ -223,8 +221,9 @@ void TestSelectores::regionRecordadaEnEstado() {
         QCOMPARE(v.cboRegion->currentText(), QStringLiteral("Prueba Sur"));
         QCOMPARE(v.imgMapa->Map().size(), 1);
         const int norte = v.cboRegion->findData(kRegionNorte);
-        v.cboRegion->setCurrentIndex(norte);
-        emit v.cboRegion->activated(norte);
+        QCOMPARE(norte, v.cboRegion->currentIndex() - 1);
+        QTest::keyClick(v.cboRegion, Qt::Key_Up);
+        QCOMPARE(v.cboRegion->currentIndex(), norte);
         QCOMPARE(v.imgMapa->Map().size(), 4);
         QTest::keyClick(&v, Qt::Key_Escape); // leaving with "Salir" keeps the región too
     }
@@ -244,9 +243,7 @@ void TestSelectores::mapaDeRegionFaltante() {
     QVERIFY(v.imgMapa->Map().isEmpty());
     // The picker stays usable: another región, a hover, a choice.
     const int norte = v.cboRegion->findData(kRegionNorte);
-    v.cboRegion->setCurrentIndex(norte);
-    v.cboRegion->hidePopup();
-    emit v.cboRegion->activated(norte);
+    elegirEnLista(v.cboRegion, norte);
     clic(v.imgMapa, QPoint(20, 20));
     QCOMPARE(v.NucleoID, kPergamino);
     QCOMPARE(carpeta_->dialogos.mensajes.size(), 1);
@@ -374,8 +371,7 @@ void TestSelectores::posicionesYSeries() {
     QCOMPARE(p.CBSerieSuelos->count(), 2);
     QVERIFY(p.CBSerieSuelos->isEnabled());
     QCOMPARE(p.SerieCodigo, kSerieRojas);
-    p.CBSerieSuelos->setCurrentIndex(1);
-    emit p.CBSerieSuelos->activated(1);
+    elegirEnLista(p.CBSerieSuelos, 1);
     QCOMPARE(p.SerieCodigo, kSerieArroyo);
     QCOMPARE(p.dbgSeries->rowCount(), 2);
 
@@ -423,8 +419,7 @@ void TestSelectores::seriesDelMismoNombre() {
     presionar(p.mapaPerfil, QPoint(60, 10));
     QCOMPARE(p.CBSerieSuelos->count(), 2);
     QCOMPARE(p.SerieCodigo, kSerieRamalloA);
-    p.CBSerieSuelos->setCurrentIndex(1);
-    emit p.CBSerieSuelos->activated(1);
+    elegirEnLista(p.CBSerieSuelos, 1);
     QCOMPARE(p.SerieCodigo, kSerieRamalloA);
     // A typed name that no series has keeps the current one.
     p.CBSerieSuelos->setEditText(QStringLiteral("Otra"));
