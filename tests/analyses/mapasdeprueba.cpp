@@ -32,10 +32,10 @@ void instalar() {
     QDir().mkpath(data);
     escribirImagen(data + "prueba_norte.png", 300, 200);
     escribirMapa(data + "prueba_norte.map",
-                 {QStringLiteral("r,0,0,100,100,Pergamino"), QStringLiteral("r,100,0,200,100,Junín"), QString(),
-                  QStringLiteral("c,0,100,100,Lago sin núcleo")});
+                 {QStringLiteral("r,0,0,100,100,Prueba Pergamino"), QStringLiteral("r,100,0,200,100,Prueba Junín"),
+                  QString(), QStringLiteral("c,0,100,100,Lago sin núcleo")});
     escribirImagen(data + "prueba_sur.png", 200, 200);
-    escribirMapa(data + "prueba_sur.map", {QStringLiteral("r,0,0,100,100,Rojas")});
+    escribirMapa(data + "prueba_sur.map", {QStringLiteral("r,0,0,100,100,Prueba Rojas")});
 
     escribirImagen(data + "prueba_pergamino.png", 300, 200);
     escribirMapa(data + "prueba_pergamino.map",
@@ -57,10 +57,10 @@ void instalar() {
     sql(region, {kRegionSur, QStringLiteral("Prueba Sur"), QStringLiteral("prueba_sur")});
     sql(region, {kRegionSinMapa, QStringLiteral("Prueba sin mapa"), QStringLiteral("prueba_no_existe")});
     const char* nucleo = "INSERT INTO Nucleos (NucleoID, NucleoNombre, NucleoImg350) VALUES (?, ?, ?)";
-    sql(nucleo, {kPergamino, QStringLiteral("Pergamino"), QStringLiteral("prueba_pergamino")});
-    sql(nucleo, {kJunin, QStringLiteral("Junín"), QStringLiteral("prueba_junin_sin_imagen")});
-    sql(nucleo, {kRojas, QStringLiteral("Rojas"), QStringLiteral("prueba_rojas")});
-    sql(nucleo, {kOtroNucleo, QStringLiteral("Otro núcleo"), QStringLiteral("prueba_rojas")});
+    sql(nucleo, {kPergamino, QStringLiteral("Prueba Pergamino"), QStringLiteral("prueba_pergamino")});
+    sql(nucleo, {kJunin, QStringLiteral("Prueba Junín"), QStringLiteral("prueba_junin_sin_imagen")});
+    sql(nucleo, {kRojas, QStringLiteral("Prueba Rojas"), QStringLiteral("prueba_rojas")});
+    sql(nucleo, {kOtroNucleo, QStringLiteral("Prueba otro núcleo"), QStringLiteral("prueba_rojas")});
     const char* topo = "INSERT INTO Toposecuencias (ToposecuenciaID, ToposecuenciaNucleoID, ToposecuenciaNombre, "
                        "ToposecuenciaImg) VALUES (?, ?, ?, ?)";
     sql(topo, {kTopoLoma, kPergamino, QStringLiteral("Loma alta"), QStringLiteral("prueba_topo_loma")});

@@ -232,19 +232,19 @@ void TestMapasEntregados::paisajeNotaUnidadYPosiciones() {
                     unaSerie = true;
                 }
             }
-            // A press on the profile outside every position.
-            if (const auto libre = puntoLibre(p.mapaPerfil)) {
-                const int serie = p.SerieCodigo;
-                presionar(p.mapaPerfil, *libre);
-                QCOMPARE(p.PosicionEnTopo, -1);
-                QCOMPARE(p.SerieCodigo, serie);
-                fueraDelPerfil = true;
-            }
+            // A press on the profile outside every position (profiles that
+            // cover their whole picture: just past its corner).
+            const int serie = p.SerieCodigo;
+            const QSize t = p.mapaPerfil->imagen().size();
+            presionar(p.mapaPerfil, puntoLibre(p.mapaPerfil).value_or(QPoint(t.width(), t.height())));
+            QCOMPARE(p.PosicionEnTopo, -1);
+            QCOMPARE(p.SerieCodigo, serie);
+            fueraDelPerfil = true;
         }
     }
     QVERIFY2(nota, "Ningún mapa de paisaje trae una nota \"*\".");
     QVERIFY2(unaSerie, "Ninguna posición tiene una sola serie.");
-    QVERIFY2(fueraDelPerfil, "Ningún perfil deja lugar fuera de sus posiciones.");
+    QVERIFY2(fueraDelPerfil, "Ninguna unidad del paisaje tiene perfil.");
 }
 
 QTEST_MAIN(TestMapasEntregados)

@@ -103,8 +103,8 @@ void TestSelectores::pasarYCerrarDevuelveElUltimoNucleo() {
     mover(v.imgMapa, QPoint(20, 20));
     QCOMPARE(v.NucleoID, kPergamino);
     QVERIFY(v.lblNucleo->isVisible());
-    QCOMPARE(v.lblNucleo->text(), QStringLiteral("Pergamino"));
-    QCOMPARE(v.panNucleo->title(), QStringLiteral("Pergamino"));
+    QCOMPARE(v.lblNucleo->text(), QStringLiteral("Prueba Pergamino"));
+    QCOMPARE(v.panNucleo->title(), QStringLiteral("Prueba Pergamino"));
     QVERIFY(v.panNucleo->isVisible());
 
     // Off every region: the name goes, the núcleo stays.
@@ -186,7 +186,7 @@ void TestSelectores::miniaturaFaltanteEsSilenciosa() {
     mover(v.imgMapa, QPoint(20, 20));
     // Junín has no thumbnail file: the hover ends quietly before choosing it.
     mover(v.imgMapa, QPoint(150, 20));
-    QCOMPARE(v.lblNucleo->text(), QStringLiteral("Junín"));
+    QCOMPARE(v.lblNucleo->text(), QStringLiteral("Prueba Junín"));
     QCOMPARE(v.NucleoID, kPergamino);
     QVERIFY(carpeta_->dialogos.mensajes.isEmpty());
     // The click still finds it by name.
@@ -204,7 +204,7 @@ void TestSelectores::regionRecordadaEnEstado() {
         const int sur = v.cboRegion->findData(kRegionSur);
         QVERIFY(sur >= 0);
         elegirEnLista(v.cboRegion, sur);
-        QCOMPARE(v.imgMapa->Map(), QStringList{QStringLiteral("r,0,0,100,100,Rojas")});
+        QCOMPARE(v.imgMapa->Map(), QStringList{QStringLiteral("r,0,0,100,100,Prueba Rojas")});
         QCOMPARE(v.imgMapa->size(), QSize(200, 200));
         QCOMPARE(tabEstado().valor(QStringLiteral("RegionId")).toInt(), kRegionSur);
         mover(v.imgMapa, QPoint(20, 20));
