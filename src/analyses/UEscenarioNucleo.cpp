@@ -4,6 +4,7 @@
 #include "dialogos.h"
 #include "estado.h"
 
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,8 +34,14 @@ QPixmap miniaturaInicial() {
 } // namespace
 
 void ComboDesplegable::hidePopup() {
+    // The combo also calls this whenever it is hidden (the window closing):
+    // only a drop-down that was open closes up.
+    const bool abierta = view() && view()->isVisible();
     QComboBox::hidePopup();
-    emit CloseUp();
+    // Told once the pick is made: with the keyboard the list closes before
+    // the combo takes the item.
+    if (abierta)
+        QMetaObject::invokeMethod(this, &ComboDesplegable::CloseUp, Qt::QueuedConnection);
 }
 
 TFEscenarioNucleo::TFEscenarioNucleo(QWidget* parent) : QDialog(parent) {

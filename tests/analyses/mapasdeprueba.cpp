@@ -3,7 +3,9 @@
 #include "basedatos.h"
 #include "mapimg.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -30,10 +32,10 @@ void instalar() {
     QDir().mkpath(data);
     escribirImagen(data + "prueba_norte.png", 300, 200);
     escribirMapa(data + "prueba_norte.map",
-                 {QStringLiteral("r,0,0,100,100,Pergamino"), QStringLiteral("r,100,0,200,100,Junín"), QString(),
-                  QStringLiteral("c,0,100,100,Lago sin núcleo")});
+                 {QStringLiteral("r,0,0,100,100,Prueba Pergamino"), QStringLiteral("r,100,0,200,100,Prueba Junín"),
+                  QString(), QStringLiteral("c,0,100,100,Lago sin núcleo")});
     escribirImagen(data + "prueba_sur.png", 200, 200);
-    escribirMapa(data + "prueba_sur.map", {QStringLiteral("r,0,0,100,100,Rojas")});
+    escribirMapa(data + "prueba_sur.map", {QStringLiteral("r,0,0,100,100,Prueba Rojas")});
 
     escribirImagen(data + "prueba_pergamino.png", 300, 200);
     escribirMapa(data + "prueba_pergamino.map",
@@ -55,10 +57,10 @@ void instalar() {
     sql(region, {kRegionSur, QStringLiteral("Prueba Sur"), QStringLiteral("prueba_sur")});
     sql(region, {kRegionSinMapa, QStringLiteral("Prueba sin mapa"), QStringLiteral("prueba_no_existe")});
     const char* nucleo = "INSERT INTO Nucleos (NucleoID, NucleoNombre, NucleoImg350) VALUES (?, ?, ?)";
-    sql(nucleo, {kPergamino, QStringLiteral("Pergamino"), QStringLiteral("prueba_pergamino")});
-    sql(nucleo, {kJunin, QStringLiteral("Junín"), QStringLiteral("prueba_junin_sin_imagen")});
-    sql(nucleo, {kRojas, QStringLiteral("Rojas"), QStringLiteral("prueba_rojas")});
-    sql(nucleo, {kOtroNucleo, QStringLiteral("Otro núcleo"), QStringLiteral("prueba_rojas")});
+    sql(nucleo, {kPergamino, QStringLiteral("Prueba Pergamino"), QStringLiteral("prueba_pergamino")});
+    sql(nucleo, {kJunin, QStringLiteral("Prueba Junín"), QStringLiteral("prueba_junin_sin_imagen")});
+    sql(nucleo, {kRojas, QStringLiteral("Prueba Rojas"), QStringLiteral("prueba_rojas")});
+    sql(nucleo, {kOtroNucleo, QStringLiteral("Prueba otro núcleo"), QStringLiteral("prueba_rojas")});
     const char* topo = "INSERT INTO Toposecuencias (ToposecuenciaID, ToposecuenciaNucleoID, ToposecuenciaNombre, "
                        "ToposecuenciaImg) VALUES (?, ?, ?, ?)";
     sql(topo, {kTopoLoma, kPergamino, QStringLiteral("Loma alta"), QStringLiteral("prueba_topo_loma")});
@@ -121,6 +123,15 @@ void clic(TMapImage* mapa, QPoint p) {
     mover(mapa, p);
     presionar(mapa, p);
     enviar(mapa, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+}
+
+void elegirEnLista(QComboBox* combo, int indice) {
+    combo->showPopup();
+    QVERIFY(QTest::qWaitForWindowExposed(combo->view()->window()));
+    combo->view()->setCurrentIndex(combo->model()->index(indice, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QVERIFY(!combo->view()->isVisible());
+    QCoreApplication::processEvents();
 }
 
 void salir(TMapImage* mapa) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QWidget;
 class TMapImage;
 
@@ -25,9 +26,11 @@ inline constexpr int kSeriePergamino = 9401, kSerieRojas = 9402, kSerieArroyo = 
                      kSerieRamalloA = 9405, kSerieRamalloB = 9406;
 
 // Writes every fixture file into RutaPrograma's data/ and inserts the rows:
-//  región Norte: Pergamino (0, 0)-(100, 100), Junín (100, 0)-(200, 100, no
-//    thumbnail file), a lake that names no núcleo around (50, 150);
-//  región Sur: Rojas (0, 0)-(100, 100); a third región whose map is missing;
+//  región Norte: "Prueba Pergamino" (0, 0)-(100, 100), "Prueba Junín"
+//    (100, 0)-(200, 100, no thumbnail file), a lake that names no núcleo
+//    around (50, 150);
+//  región Sur: "Prueba Rojas" (0, 0)-(100, 100); a third región whose map is
+//    missing;
 //  Pergamino's landscape: "Loma alta" (0, 0)-(100, 100), "Bajo d'Arroyo"
 //    (100, 0)-(200, 100), note "*Zona urbana: no se cultiva" (circle around
 //    (50, 150)), note "*Laguna" (100, 100)-(200, 200), "Sin perfil"
@@ -44,5 +47,9 @@ void mover(TMapImage* mapa, QPoint p);
 void presionar(TMapImage* mapa, QPoint p, Qt::MouseButton boton = Qt::LeftButton);
 void clic(TMapImage* mapa, QPoint p);
 void salir(TMapImage* mapa);
+
+// Drops the combo's list down and picks an item with the keyboard, as a user
+// does.
+void elegirEnLista(QComboBox* combo, int indice);
 
 } // namespace pruebamapas

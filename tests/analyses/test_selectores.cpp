@@ -82,6 +82,7 @@ private:
 
 void TestSelectores::init() {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    carpeta_.reset(); // a skipped test leaves its folder: close it before the next opens
     carpeta_ = std::make_unique<CarpetaPrograma>();
     instalar();
 }
@@ -102,8 +103,8 @@ void TestSelectores::pasarYCerrarDevuelveElUltimoNucleo() {
     mover(v.imgMapa, QPoint(20, 20));
     QCOMPARE(v.NucleoID, kPergamino);
     QVERIFY(v.lblNucleo->isVisible());
-    QCOMPARE(v.lblNucleo->text(), QStringLiteral("Pergamino"));
-    QCOMPARE(v.panNucleo->title(), QStringLiteral("Pergamino"));
+    QCOMPARE(v.lblNucleo->text(), QStringLiteral("Prueba Pergamino"));
+    QCOMPARE(v.panNucleo->title(), QStringLiteral("Prueba Pergamino"));
     QVERIFY(v.panNucleo->isVisible());
 
     // Off every region: the name goes, the núcleo stays.
@@ -185,7 +186,7 @@ void TestSelectores::miniaturaFaltanteEsSilenciosa() {
     mover(v.imgMapa, QPoint(20, 20));
     // Junín has no thumbnail file: the hover ends quietly before choosing it.
     mover(v.imgMapa, QPoint(150, 20));
-    QCOMPARE(v.lblNucleo->text(), QStringLiteral("Junín"));
+    QCOMPARE(v.lblNucleo->text(), QStringLiteral("Prueba Junín"));
     QCOMPARE(v.NucleoID, kPergamino);
     QVERIFY(carpeta_->dialogos.mensajes.isEmpty());
     // The click still finds it by name.
@@ -202,10 +203,8 @@ void TestSelectores::regionRecordadaEnEstado() {
         // The user drops the list down and picks Sur.
         const int sur = v.cboRegion->findData(kRegionSur);
         QVERIFY(sur >= 0);
-        v.cboRegion->setCurrentIndex(sur);
-        v.cboRegion->hidePopup();
-        emit v.cboRegion->activated(sur);
-        QCOMPARE(v.imgMapa->Map(), QStringList{QStringLiteral("r,0,0,100,100,Rojas")});
+        elegirEnLista(v.cboRegion, sur);
+        QCOMPARE(v.imgMapa->Map(), QStringList{QStringLiteral("r,0,0,100,100,Prueba Rojas")});
         QCOMPARE(v.imgMapa->size(), QSize(200, 200));
         QCOMPARE(tabEstado().valor(QStringLiteral("RegionId")).toInt(), kRegionSur);
         mover(v.imgMapa, QPoint(20, 20));
@@ -222,8 +221,9 @@ void TestSelectores::regionRecordadaEnEstado() {
         QCOMPARE(v.cboRegion->currentText(), QStringLiteral("Prueba Sur"));
         QCOMPARE(v.imgMapa->Map().size(), 1);
         const int norte = v.cboRegion->findData(kRegionNorte);
-        v.cboRegion->setCurrentIndex(norte);
-        emit v.cboRegion->activated(norte);
+        QCOMPARE(norte, v.cboRegion->currentIndex() - 1);
+        QTest::keyClick(v.cboRegion, Qt::Key_Up);
+        QCOMPARE(v.cboRegion->currentIndex(), norte);
         QCOMPARE(v.imgMapa->Map().size(), 4);
         QTest::keyClick(&v, Qt::Key_Escape); // leaving with "Salir" keeps the región too
     }
@@ -243,9 +243,7 @@ void TestSelectores::mapaDeRegionFaltante() {
     QVERIFY(v.imgMapa->Map().isEmpty());
     // The picker stays usable: another región, a hover, a choice.
     const int norte = v.cboRegion->findData(kRegionNorte);
-    v.cboRegion->setCurrentIndex(norte);
-    v.cboRegion->hidePopup();
-    emit v.cboRegion->activated(norte);
+    elegirEnLista(v.cboRegion, norte);
     clic(v.imgMapa, QPoint(20, 20));
     QCOMPARE(v.NucleoID, kPergamino);
     QCOMPARE(carpeta_->dialogos.mensajes.size(), 1);
@@ -373,8 +371,7 @@ void TestSelectores::posicionesYSeries() {
     QCOMPARE(p.CBSerieSuelos->count(), 2);
     QVERIFY(p.CBSerieSuelos->isEnabled());
     QCOMPARE(p.SerieCodigo, kSerieRojas);
-    p.CBSerieSuelos->setCurrentIndex(1);
-    emit p.CBSerieSuelos->activated(1);
+    elegirEnLista(p.CBSerieSuelos, 1);
     QCOMPARE(p.SerieCodigo, kSerieArroyo);
     QCOMPARE(p.dbgSeries->rowCount(), 2);
 
@@ -422,8 +419,7 @@ void TestSelectores::seriesDelMismoNombre() {
     presionar(p.mapaPerfil, QPoint(60, 10));
     QCOMPARE(p.CBSerieSuelos->count(), 2);
     QCOMPARE(p.SerieCodigo, kSerieRamalloA);
-    p.CBSerieSuelos->setCurrentIndex(1);
-    emit p.CBSerieSuelos->activated(1);
+    elegirEnLista(p.CBSerieSuelos, 1);
     QCOMPARE(p.SerieCodigo, kSerieRamalloA);
     // A typed name that no series has keeps the current one.
     p.CBSerieSuelos->setEditText(QStringLiteral("Otra"));
