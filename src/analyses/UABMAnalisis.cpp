@@ -143,3 +143,7 @@ void TFABMAnalisis::btnGraficoClick() {
 void TFABMAnalisis::Button1Click() {
     done(2);
 }
+
+void TFABMAnalisis::reject() {
+    Button1Click();
+}

@@ -38,6 +38,10 @@ public slots:
     void btnGraficoClick();
     void Button1Click();
 
+public:
+    // Esc presses "Salir".
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* evento) override;
 

@@ -191,7 +191,7 @@ void TFEscenario::construir() {
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(cuerpo, 1);
     capa->addLayout(botones);
-    resize(820, 560);
+    setFixedSize(820, 560);
 }
 
 // ---------------------------------------------------------------- showing

@@ -132,7 +132,7 @@ void TFNuevoAnalisis::construir() {
     capa->addLayout(panelSuperior);
     capa->addWidget(dbgEscenarios, 1);
     capa->addLayout(panelInferior);
-    resize(980, 520);
+    setFixedSize(980, 520);
 }
 
 // ---------------------------------------------------------------- showing
