@@ -157,6 +157,7 @@ void TFNuevoAnalisis::abrirEscenarios() {
     for (int f = 0; f < qryEscenarios.cantidad(); ++f)
         calculados_.append(qryEscenariosCalcFields(f));
     dbgEscenarios->recargar();
+    dbgEscenarios->resizeColumnsToContents();
 }
 
 TFNuevoAnalisis::Calculados TFNuevoAnalisis::qryEscenariosCalcFields(int fila) {
