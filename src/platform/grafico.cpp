@@ -124,6 +124,12 @@ Grafico::Grafico(QWidget* parent, bool ejeFechas) : QChartView(new QChart, paren
     }
     ejes_[int(Eje::Izquierdo)].eje = new QValueAxis;
     ejes_[int(Eje::Derecho)].eje = new QValueAxis;
+    // Labels in the user's number format, without needless decimals.
+    c->setLocalizeNumbers(true);
+    c->setLocale(QLocale());
+    for (const DatosEje& d : ejes_)
+        if (auto* valores = qobject_cast<QValueAxis*>(d.eje))
+            valores->setLabelFormat(QStringLiteral("%.6g"));
     c->addAxis(ejes_[int(Eje::Inferior)].eje, Qt::AlignBottom);
     c->addAxis(ejes_[int(Eje::Izquierdo)].eje, Qt::AlignLeft);
     c->addAxis(ejes_[int(Eje::Derecho)].eje, Qt::AlignRight);
