@@ -1,1 +1,14 @@
-int main() { return 0; }
+// Zeagron: nitrogen fertilization of maize.
+#include "basedatos.h"
+#include "inicio.h"
+#include "umain.h"
+
+int main(int argc, char** argv) {
+    Aplicacion app(argc, argv);
+    CrearVentanasDeInicio();
+    FMain->showMaximized();
+    const int resultado = app.exec();
+    DestruirVentanasDeInicio();
+    RutaPrograma.clear();
+    return resultado;
+}

@@ -14,18 +14,28 @@ namespace {
 QString carpeta;
 }
 
-void fijarCarpetaAyuda(const QString& c) { carpeta = c; }
+void fijarCarpetaAyuda(const QString& c) {
+    carpeta = c;
+}
 
-QString carpetaAyuda() { return carpeta; }
+QString carpetaAyuda() {
+    return carpeta;
+}
 
 QString paginaAyuda(int contexto) {
     switch (contexto) {
-    case 30: return QStringLiteral("principal.html");
-    case 40: return QStringLiteral("editor-analisis.html");
-    case 50: return QStringLiteral("lista-analisis.html");
-    case 180: return QStringLiteral("escenario.html");
-    case 190: return QStringLiteral("grafico.html");
-    default: return {};
+    case 30:
+        return QStringLiteral("principal.html");
+    case 40:
+        return QStringLiteral("editor-analisis.html");
+    case 50:
+        return QStringLiteral("lista-analisis.html");
+    case 180:
+        return QStringLiteral("escenario.html");
+    case 190:
+        return QStringLiteral("grafico.html");
+    default:
+        return {};
     }
 }
 

@@ -17,11 +17,20 @@ public:
         caja.setWindowTitle(titulo);
         caja.setText(texto);
         switch (icono) {
-        case Icono::Informacion: caja.setIcon(QMessageBox::Information); break;
-        case Icono::Atencion: caja.setIcon(QMessageBox::Warning); break;
-        case Icono::Error: caja.setIcon(QMessageBox::Critical); break;
-        case Icono::Pregunta: caja.setIcon(QMessageBox::Question); break;
-        case Icono::Ninguno: break;
+        case Icono::Informacion:
+            caja.setIcon(QMessageBox::Information);
+            break;
+        case Icono::Atencion:
+            caja.setIcon(QMessageBox::Warning);
+            break;
+        case Icono::Error:
+            caja.setIcon(QMessageBox::Critical);
+            break;
+        case Icono::Pregunta:
+            caja.setIcon(QMessageBox::Question);
+            break;
+        case Icono::Ninguno:
+            break;
         }
         caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
         caja.exec();
@@ -72,17 +81,25 @@ Dialogos* actuales = &reales;
 
 } // namespace
 
-Dialogos& dialogos() { return *actuales; }
+Dialogos& dialogos() {
+    return *actuales;
+}
 
-void instalarDialogos(Dialogos* otros) { actuales = otros ? otros : &reales; }
+void instalarDialogos(Dialogos* otros) {
+    actuales = otros ? otros : &reales;
+}
 
 void informacion(const QString& texto, QWidget* padre) {
     dialogos().mensaje(padre, texto, kInformacion, Icono::Informacion);
 }
 
-void atencion(const QString& texto, QWidget* padre) { dialogos().mensaje(padre, texto, kAtencion, Icono::Atencion); }
+void atencion(const QString& texto, QWidget* padre) {
+    dialogos().mensaje(padre, texto, kAtencion, Icono::Atencion);
+}
 
-void error(const QString& texto, QWidget* padre) { dialogos().mensaje(padre, texto, kError, Icono::Error); }
+void error(const QString& texto, QWidget* padre) {
+    dialogos().mensaje(padre, texto, kError, Icono::Error);
+}
 
 bool preguntar(const QString& texto, QWidget* padre, const QString& titulo) {
     return dialogos().preguntar(padre, texto, titulo);

@@ -19,7 +19,9 @@ inline QString condicionHidricaCurva(int codigo) {
 }
 
 // Soil condition 1..4, "C1".."C4" in the curves.
-inline QString condicionSueloCurva(int codigo) { return QStringLiteral("C%1").arg(codigo); }
+inline QString condicionSueloCurva(int codigo) {
+    return QStringLiteral("C%1").arg(codigo);
+}
 
 inline QString enfermedad(int codigo) {
     static const QStringList t{QStringLiteral("Sin enfermedades"), QStringLiteral("Ataques leves"),
@@ -43,6 +45,8 @@ inline int numeroNivel(const QString& nivel) {
 }
 
 // Colours are stored with red in the lowest byte, then green, then blue.
-inline unsigned colorAEntero(int r, int g, int b) { return unsigned(r) | (unsigned(g) << 8) | (unsigned(b) << 16); }
+inline unsigned colorAEntero(int r, int g, int b) {
+    return unsigned(r) | (unsigned(g) << 8) | (unsigned(b) << 16);
+}
 
 } // namespace codigos

@@ -2,9 +2,9 @@
 
 #include "basedatos.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace store {

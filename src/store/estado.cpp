@@ -25,7 +25,9 @@ void TablaEstado::cerrar() {
     pendientes_.clear();
 }
 
-void TablaEstado::refrescar() { abrir(); }
+void TablaEstado::refrescar() {
+    abrir();
+}
 
 QVariant TablaEstado::valor(const QString& campo) const {
     if (!activa_)

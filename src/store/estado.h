@@ -47,4 +47,6 @@ private:
 
 // The state row of the program and its data source (one object).
 store::TablaEstado& tabEstado();
-inline store::TablaEstado& dtsEstado() { return tabEstado(); }
+inline store::TablaEstado& dtsEstado() {
+    return tabEstado();
+}

@@ -41,14 +41,22 @@ private slots:
     void primeraLinea_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("vacío") << "" << "";
-        QTest::newRow("una línea") << "abc" << "abc";
-        QTest::newRow("empieza con salto") << "\r\nabc" << "";
-        QTest::newRow("CR LF") << "abc\r\ndef" << "abc";
-        QTest::newRow("CR solo") << "abc\rdef" << "abc";
-        QTest::newRow("LF solo") << "abc\ndef" << "abc";
-        QTest::newRow("termina con salto") << "abc\n" << "abc";
-        QTest::newRow("acentos") << "Año húmedo\nsegunda" << "Año húmedo";
+        QTest::newRow("vacío") << ""
+                               << "";
+        QTest::newRow("una línea") << "abc"
+                                   << "abc";
+        QTest::newRow("empieza con salto") << "\r\nabc"
+                                           << "";
+        QTest::newRow("CR LF") << "abc\r\ndef"
+                               << "abc";
+        QTest::newRow("CR solo") << "abc\rdef"
+                                 << "abc";
+        QTest::newRow("LF solo") << "abc\ndef"
+                                 << "abc";
+        QTest::newRow("termina con salto") << "abc\n"
+                                           << "abc";
+        QTest::newRow("acentos") << "Año húmedo\nsegunda"
+                                 << "Año húmedo";
     }
     void primeraLinea() {
         QFETCH(QString, texto);
@@ -106,42 +114,95 @@ private slots:
         CarpetaPrograma carpeta;
         // The backup archive carries these columns in this order.
         const QStringList analisis = nombres("Analisis");
-        const QStringList enArchivo{
-            "AnalisisID", "AnalisisNombre", "AnalisisObservaciones", "AnalisisTituloGrafico", "AnalisisTituloEjeX",
-            "AnalisisTituloEjeY", "AnalisisTituloEjeYSecundario", "AnalisisTituloGrafico2", "AnalisisTituloEjeX2",
-            "AnalisisTituloEjeY2", "AnalisisTituloEjeY2Secundario", "AnalisisGraficoMinimoEjeX",
-            "AnalisisGraficoMaximoEjeX", "AnalisisGraficoLimiteEjeX", "AnalisisGraficoMinimoEjeY",
-            "AnalisisGraficoMaximoEjeY", "AnalisisGraficoLimiteEjeY", "AnalisisGraficoMinimoEjeX2",
-            "AnalisisGraficoMaximoEjeX2", "AnalisisGraficoLimiteEjeX2", "AnalisisGraficoMinimoEjeY2",
-            "AnalisisGraficoMaximoEjeY2", "AnalisisGraficoLimiteEjeY2", "AnalisisGraficoMinimoEjeY3",
-            "AnalisisGraficoMaximoEjeY3", "AnalisisGraficoLimiteEjeY3", "AnalisisGraficoMinimoEjeY4",
-            "AnalisisGraficoMaximoEjeY4", "AnalisisGraficoLimiteEjeY4", "AnalisisFertilizanteID",
-            "AnalisisCostoFertTn", "AnalisisNDispRef", "AnalisisNDispRefNitratos0020", "AnalisisNDispRefNitratos2040",
-            "AnalisisNDispRefNitratos4060", "AnalisisNDispRefDensidad0020", "AnalisisNDispRefDensidad2040",
-            "AnalisisNDispRefDensidad4060", "AnalisisNDispRefFert1ID", "AnalisisNDispRefFert2ID",
-            "AnalisisNDispRefFert1Kg", "AnalisisNDispRefFert2Kg", "AnalisisColor"};
+        const QStringList enArchivo{"AnalisisID",
+                                    "AnalisisNombre",
+                                    "AnalisisObservaciones",
+                                    "AnalisisTituloGrafico",
+                                    "AnalisisTituloEjeX",
+                                    "AnalisisTituloEjeY",
+                                    "AnalisisTituloEjeYSecundario",
+                                    "AnalisisTituloGrafico2",
+                                    "AnalisisTituloEjeX2",
+                                    "AnalisisTituloEjeY2",
+                                    "AnalisisTituloEjeY2Secundario",
+                                    "AnalisisGraficoMinimoEjeX",
+                                    "AnalisisGraficoMaximoEjeX",
+                                    "AnalisisGraficoLimiteEjeX",
+                                    "AnalisisGraficoMinimoEjeY",
+                                    "AnalisisGraficoMaximoEjeY",
+                                    "AnalisisGraficoLimiteEjeY",
+                                    "AnalisisGraficoMinimoEjeX2",
+                                    "AnalisisGraficoMaximoEjeX2",
+                                    "AnalisisGraficoLimiteEjeX2",
+                                    "AnalisisGraficoMinimoEjeY2",
+                                    "AnalisisGraficoMaximoEjeY2",
+                                    "AnalisisGraficoLimiteEjeY2",
+                                    "AnalisisGraficoMinimoEjeY3",
+                                    "AnalisisGraficoMaximoEjeY3",
+                                    "AnalisisGraficoLimiteEjeY3",
+                                    "AnalisisGraficoMinimoEjeY4",
+                                    "AnalisisGraficoMaximoEjeY4",
+                                    "AnalisisGraficoLimiteEjeY4",
+                                    "AnalisisFertilizanteID",
+                                    "AnalisisCostoFertTn",
+                                    "AnalisisNDispRef",
+                                    "AnalisisNDispRefNitratos0020",
+                                    "AnalisisNDispRefNitratos2040",
+                                    "AnalisisNDispRefNitratos4060",
+                                    "AnalisisNDispRefDensidad0020",
+                                    "AnalisisNDispRefDensidad2040",
+                                    "AnalisisNDispRefDensidad4060",
+                                    "AnalisisNDispRefFert1ID",
+                                    "AnalisisNDispRefFert2ID",
+                                    "AnalisisNDispRefFert1Kg",
+                                    "AnalisisNDispRefFert2Kg",
+                                    "AnalisisColor"};
         QCOMPARE(analisis.mid(0, enArchivo.size()), enArchivo);
         for (const char* c : {"AnalisisMinimoGrano", "AnalisisMaximoGrano", "AnalisisMinimoFert", "AnalisisMaximoFert"})
             QVERIFY2(analisis.contains(QString::fromLatin1(c)), c);
 
         const QStringList escenarios = nombres("Escenarios");
-        const QStringList escEnArchivo{
-            "EscenarioID", "EscenarioAnalisisID", "EscenarioNombre", "EscenarioNucleoID", "EscenarioCultivarID",
-            "EscenarioToposecuenciaID", "EscenarioPosicionEnTopo", "EscenarioSerieCodigo",
-            "EscenarioCondicionHidrica", "EscenarioModEnfermedad", "EscenarioModFosforo", "EscenarioModAzufre",
-            "EscenarioP80", "EscenarioProm", "EscenarioP20", "EscenarioIncremento", "EscenarioMargen",
-            "EscenarioIndice", "EscenarioP80ValorA", "EscenarioP80ValorB", "EscenarioP80ValorC",
-            "EscenarioPromValorA", "EscenarioPromValorB", "EscenarioPromValorc", "EscenarioP20ValorA",
-            "EscenarioP20ValorB", "EscenarioP20Valorc", "EscenarioP80Funcion", "EscenarioPromFuncion",
-            "EscenarioP20Funcion", "EscenarioCondicionSuelo", "EscenarioColor", "EscenarioPorcentajeCarbono"};
+        const QStringList escEnArchivo{"EscenarioID",
+                                       "EscenarioAnalisisID",
+                                       "EscenarioNombre",
+                                       "EscenarioNucleoID",
+                                       "EscenarioCultivarID",
+                                       "EscenarioToposecuenciaID",
+                                       "EscenarioPosicionEnTopo",
+                                       "EscenarioSerieCodigo",
+                                       "EscenarioCondicionHidrica",
+                                       "EscenarioModEnfermedad",
+                                       "EscenarioModFosforo",
+                                       "EscenarioModAzufre",
+                                       "EscenarioP80",
+                                       "EscenarioProm",
+                                       "EscenarioP20",
+                                       "EscenarioIncremento",
+                                       "EscenarioMargen",
+                                       "EscenarioIndice",
+                                       "EscenarioP80ValorA",
+                                       "EscenarioP80ValorB",
+                                       "EscenarioP80ValorC",
+                                       "EscenarioPromValorA",
+                                       "EscenarioPromValorB",
+                                       "EscenarioPromValorc",
+                                       "EscenarioP20ValorA",
+                                       "EscenarioP20ValorB",
+                                       "EscenarioP20Valorc",
+                                       "EscenarioP80Funcion",
+                                       "EscenarioPromFuncion",
+                                       "EscenarioP20Funcion",
+                                       "EscenarioCondicionSuelo",
+                                       "EscenarioColor",
+                                       "EscenarioPorcentajeCarbono"};
         QCOMPARE(escenarios.mid(0, escEnArchivo.size()), escEnArchivo);
         for (const char* c : {"EscenarioFechaSiembra", "EscenarioFenologia", "ESCENARIOINDICEFENOLOGIA"})
             QVERIFY2(escenarios.contains(QString::fromLatin1(c)), c);
 
         // Yes/no columns are never empty and start false.
         for (const auto& c : columnas("Escenarios")) {
-            const bool siNo = QStringList{"EscenarioP80", "EscenarioProm", "EscenarioP20", "EscenarioIncremento",
-                                          "EscenarioMargen", "EscenarioFenologia"}
+            const bool siNo = QStringList{"EscenarioP80",        "EscenarioProm",   "EscenarioP20",
+                                          "EscenarioIncremento", "EscenarioMargen", "EscenarioFenologia"}
                                   .contains(c.nombre);
             QCOMPARE(c.noNulo, siNo);
             if (siNo)
@@ -152,27 +213,31 @@ private slots:
     void tablasDeReferencia_data() {
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QStringList>("cols");
-        QTest::newRow("Nucleos") << "Nucleos"
-                                 << QStringList{"NucleoID",           "NucleoNombre",        "NucleoImg350",
-                                                "NucleoRangoInferior", "NucleoRangoSuperior", "NucleoCalculador"};
+        QTest::newRow("Nucleos") << "Nucleos" << QStringList{"NucleoID",
+                                                             "NucleoNombre",
+                                                             "NucleoImg350",
+                                                             "NucleoRangoInferior",
+                                                             "NucleoRangoSuperior",
+                                                             "NucleoCalculador"};
         QTest::newRow("Series") << "Series"
-                                << QStringList{"SerieID",     "SerieCodigo",    "SerieNombre",      "SerieClasificacion",
-                                               "SerieOrden",  "SerieHorizonte", "SerieProfundidad", "SerieArena",
-                                               "SerieArcilla", "SerieLimo",     "SeriePh",          "SerieMO"};
-        QTest::newRow("Curvas") << "Curvas"
-                                << QStringList{"CurvaID",     "CurvaNucleo",         "CurvaCultivar",
-                                               "CurvaCondicionHidrica", "CurvaSerie", "CurvaCurva",
-                                               "CurvaValorA", "CurvaValorB",         "CurvaValorC",
-                                               "CURVACONDICIONSUELO",   "CURVAFECHASIEMBRA", "curvaporcentajecarbono"};
+                                << QStringList{
+                                       "SerieID",      "SerieCodigo",    "SerieNombre",      "SerieClasificacion",
+                                       "SerieOrden",   "SerieHorizonte", "SerieProfundidad", "SerieArena",
+                                       "SerieArcilla", "SerieLimo",      "SeriePh",          "SerieMO"};
+        QTest::newRow("Curvas") << "Curvas" << QStringList{"CurvaID",           "CurvaNucleo",
+                                                           "CurvaCultivar",     "CurvaCondicionHidrica",
+                                                           "CurvaSerie",        "CurvaCurva",
+                                                           "CurvaValorA",       "CurvaValorB",
+                                                           "CurvaValorC",       "CURVACONDICIONSUELO",
+                                                           "CURVAFECHASIEMBRA", "curvaporcentajecarbono"};
         QTest::newRow("Toposecuencias") << "Toposecuencias"
                                         << QStringList{"ToposecuenciaID", "ToposecuenciaNucleoID",
                                                        "ToposecuenciaNombre", "ToposecuenciaImg"};
         QTest::newRow("SeriesXToposecuencia")
             << "SeriesXToposecuencia" << QStringList{"ID", "ToposecuenciaID", "OrdenEnToposec", "SerieCodigo"};
         QTest::newRow("UnidadesCartograficas")
-            << "UnidadesCartograficas"
-            << QStringList{"ID", "ToposecuenciaID", "Simbolo", "Paisaje", "Suelo", "Porcentaje", "Posicion",
-                           "Limitantes"};
+            << "UnidadesCartograficas" << QStringList{"ID",    "ToposecuenciaID", "Simbolo",  "Paisaje",
+                                                      "Suelo", "Porcentaje",      "Posicion", "Limitantes"};
         QTest::newRow("Regiones") << "Regiones" << QStringList{"REGIONID", "REGIONNOMBRE", "REGIONIMAGEN"};
         QTest::newRow("Cultivares") << "Cultivares"
                                     << QStringList{"CultivarID", "CultivarNombre", "CultivarDescripcion"};

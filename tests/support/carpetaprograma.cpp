@@ -26,7 +26,9 @@ void copiarCarpeta(const QString& desde, const QString& hacia) {
 
 } // namespace
 
-QString CarpetaPrograma::carpetaOriginal() { return QStringLiteral(ZEAGRON_PROGRAM_DIR "/"); }
+QString CarpetaPrograma::carpetaOriginal() {
+    return QStringLiteral(ZEAGRON_PROGRAM_DIR "/");
+}
 
 CarpetaPrograma::CarpetaPrograma(bool abrirBaseDatos) {
     if (!dir_.isValid())

@@ -13,7 +13,26 @@
 #include <QUrl>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <cstdio>
+
+// Replaces every <!--#incluir NAME--> by the file NAME beside the manual, so
+// that each chapter can live in a file of its own. A missing chapter is left
+// out.
+static QString incluir(const QString& html, const QString& carpeta) {
+    static const QRegularExpression marca(QStringLiteral("<!--#incluir\\s+([^\\s>]+)\\s*-->"));
+    QString salida;
+    qsizetype desde = 0;
+    for (auto it = marca.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        salida += html.mid(desde, m.capturedStart() - desde);
+        QFile capitulo(carpeta + QStringLiteral("/") + m.captured(1));
+        if (capitulo.open(QIODevice::ReadOnly))
+            salida += QString::fromUtf8(capitulo.readAll());
+        desde = m.capturedEnd();
+    }
+    return salida + html.mid(desde);
+}
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -32,7 +51,7 @@ int main(int argc, char** argv) {
     QFont letra(QStringLiteral("DejaVu Sans"));
     letra.setPointSizeF(10);
     doc.setDefaultFont(letra);
-    doc.setHtml(QString::fromUtf8(entrada.readAll()));
+    doc.setHtml(incluir(QString::fromUtf8(entrada.readAll()), QFileInfo(entrada).absolutePath()));
 
     const QString salida = QString::fromLocal8Bit(argv[2]);
     const QString temporal = salida + QStringLiteral(".tmp");

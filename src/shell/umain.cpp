@@ -1,0 +1,145 @@
+#include "umain.h"
+
+#include "acercade.h"
+#include "areaclic.h"
+#include "arte.h"
+#include "ayuda.h"
+#include "basedatos.h"
+#include "dialogos.h"
+#include "estado.h"
+#include "umanual.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+
+TFMain* FMain = nullptr;
+
+QString CarpetaDelEjecutable() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/");
+}
+
+TFMain::TFMain(QWidget* parent) : QWidget(parent), carpetaPrograma_(CarpetaDelEjecutable()) {
+    setObjectName(QStringLiteral("FMain"));
+    QFont letra(QStringLiteral("Tahoma"));
+    letra.setPointSize(8);
+    setFont(letra);
+    setMinimumSize(640, 400);
+    resize(1024, 640);
+
+    Image = new QLabel(this);
+    Image->setObjectName(QStringLiteral("Image"));
+    Image->setPixmap(QPixmap::fromImage(arte::portada()));
+    Image->setFixedSize(arte::kTamanoPortada);
+
+    imgNuevo = new AreaClic(QStringLiteral("imgNuevo"), {177, 33}, this);
+    imgAnterior = new AreaClic(QStringLiteral("imgAnterior"), {217, 33}, this);
+    imgImportar = new AreaClic(QStringLiteral("imgImportar"), {201, 33}, this);
+    imgSistema = new AreaClic(QStringLiteral("imgSistema"), {108, 33}, this);
+
+    menuSistema = new QMenu(this);
+    menuSistema->setObjectName(QStringLiteral("menuSistema"));
+    Compactardatos1 = menuSistema->addAction(QStringLiteral("Compactar datos"));
+    Compactardatos1->setObjectName(QStringLiteral("Compactardatos1"));
+    Guardardatos1 = menuSistema->addAction(QStringLiteral("Guardar datos"));
+    Guardardatos1->setObjectName(QStringLiteral("Guardardatos1"));
+    Recuperardatos1 = menuSistema->addMenu(QStringLiteral("Recuperar datos"));
+    Recuperardatos1->setObjectName(QStringLiteral("Recuperardatos1"));
+    Agregaraexistentes1 = Recuperardatos1->addAction(QStringLiteral("Agregar a existentes"));
+    Agregaraexistentes1->setObjectName(QStringLiteral("Agregaraexistentes1"));
+    Reemplazartodoslosexistentes1 = Recuperardatos1->addAction(QStringLiteral("Reemplazar todos los existentes"));
+    Reemplazartodoslosexistentes1->setObjectName(QStringLiteral("Reemplazartodoslosexistentes1"));
+    menuSistema->addSeparator();
+    Vermanual1 = menuSistema->addAction(QStringLiteral("Ver manual"));
+    Vermanual1->setObjectName(QStringLiteral("Vermanual1"));
+    Acercade1 = menuSistema->addAction(QStringLiteral("Acerca de"));
+    Acercade1->setObjectName(QStringLiteral("Acercade1"));
+
+    // Not available yet in this version: the backup, the restores, the
+    // compaction and the regions import.
+    for (QAction* a : {Compactardatos1, Guardardatos1, Agregaraexistentes1, Reemplazartodoslosexistentes1})
+        a->setEnabled(false);
+    Recuperardatos1->setEnabled(false);
+    imgImportar->setEnabled(false);
+    imgNuevo->setEnabled(false);
+    imgAnterior->setEnabled(false);
+
+    connect(imgNuevo, &AreaClic::clic, this, &TFMain::imgNuevoClick);
+    connect(imgAnterior, &AreaClic::clic, this, &TFMain::imgAnteriorClick);
+    connect(imgSistema, &AreaClic::clic, this, &TFMain::imgSistemaClick);
+    connect(imgSistema, &AreaClic::menuContextual, this, [this](const QPoint& p) { menuSistema->popup(p); });
+    connect(Vermanual1, &QAction::triggered, this, &TFMain::Vermanual1Click);
+    connect(Acercade1, &QAction::triggered, this, &TFMain::Acercade1Click);
+
+    platform::instalarAyuda(this, 30);
+    FormCreate();
+}
+
+void TFMain::FormCreate() {
+    platform::fijarCarpetaAyuda(carpetaPrograma_ + QStringLiteral("ayuda/"));
+}
+
+void TFMain::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!mostrada_) {
+        mostrada_ = true;
+        FormShow();
+    }
+}
+
+void TFMain::FormShow() {
+    setWindowTitle(QStringLiteral("Agrel - Nitrovant :: Zeagron 2"));
+    RutaPrograma = carpetaPrograma_;
+    platform::fijarCarpetaAyuda(RutaPrograma + QStringLiteral("ayuda/"));
+    store::BDGranolex().cerrar();
+    try {
+        store::BDGranolex().abrir(RutaPrograma + kArchivoBaseDatos);
+        tabEstado().abrir();
+    } catch (const store::ErrorBaseDatos& e) {
+        platform::error(e.mensaje());
+    }
+}
+
+void TFMain::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // The picture is anchored to no side: it keeps its size and stays centred.
+    Image->move(qMax(0, (width() - Image->width()) / 2), qMax(0, (height() - Image->height()) / 2));
+    FormResize();
+}
+
+void TFMain::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    // Closing the main window ends the program, whatever else is open.
+    QCoreApplication::quit();
+}
+
+void TFMain::FormResize() {
+    const QPoint origen = Image->pos();
+    imgNuevo->move(origen + kPosNuevo);
+    imgAnterior->move(origen + kPosAnterior);
+    imgImportar->move(origen + kPosImportar);
+    imgSistema->move(origen + kPosSistema);
+}
+
+void TFMain::imgNuevoClick() {}
+
+void TFMain::imgAnteriorClick() {}
+
+QPoint TFMain::puntoMenuSistema() const {
+    return QPoint(imgSistema->x(), imgSistema->y() + imgSistema->height() + 30);
+}
+
+void TFMain::imgSistemaClick() {
+    menuSistema->popup(puntoMenuSistema());
+}
+
+void TFMain::Vermanual1Click() {
+    FManual->show();
+    FManual->raise();
+    FManual->activateWindow();
+}
+
+void TFMain::Acercade1Click() {
+    frmAcercade->centrarSobre(this);
+    frmAcercade->exec();
+}

@@ -1,0 +1,223 @@
+// Start-up, the main window, the manual window and the about box.
+
+#include "acercade.h"
+#include "areaclic.h"
+#include "arte.h"
+#include "basedatos.h"
+#include "carpetaprograma.h"
+#include "estado.h"
+#include "graficoampliado.h"
+#include "inicio.h"
+#include "umain.h"
+#include "umanual.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class TestPrincipal : public QObject {
+    Q_OBJECT
+
+    // Makes the windows of the run with the main window reading `carpeta`.
+    static void iniciar(const QString& carpeta) {
+        CrearVentanasDeInicio();
+        FMain->fijarCarpetaPrograma(carpeta);
+    }
+
+private slots:
+    void cleanup() { DestruirVentanasDeInicio(); }
+
+    void ordenDeInicio() {
+        CarpetaPrograma carpeta(false);
+        const QStringList orden = CrearVentanasDeInicio();
+        QCOMPARE(orden, (QStringList{"FMain", "frmGraficoAmpliado", "frmGraficoAnalisis", "frmAcercade", "FManual"}));
+        QVERIFY(FMain && frmGraficoAmpliado && frmGraficoAnalisis && frmAcercade && FManual);
+    }
+
+    void abreLaBaseDeDatosAlMostrarse() {
+        CarpetaPrograma carpeta(false);
+        iniciar(carpeta.ruta());
+        FMain->show();
+        QCOMPARE(FMain->windowTitle(), QStringLiteral("Agrel - Nitrovant :: Zeagron 2"));
+        QCOMPARE(RutaPrograma, carpeta.ruta());
+        QVERIFY(store::BDGranolex().abierta());
+        QVERIFY(tabEstado().activa());
+        QCOMPARE(store::BDGranolex().archivo(), carpeta.archivo(kArchivoBaseDatos));
+        QVERIFY(carpeta.dialogos.mensajes.isEmpty());
+    }
+
+    void baseDeDatosFaltanteSeInformaYNoSeCrea() {
+        CarpetaPrograma carpeta(false);
+        QVERIFY(QFile::remove(carpeta.archivo(kArchivoBaseDatos)));
+        iniciar(carpeta.ruta());
+        FMain->show();
+        QCOMPARE(carpeta.dialogos.mensajes.size(), 1);
+        QCOMPARE(carpeta.dialogos.mensajes[0].titulo, QStringLiteral("Error"));
+        QVERIFY(carpeta.dialogos.mensajes[0].texto.contains(QStringLiteral("zeagron2.mdb")));
+        QVERIFY(!QFile::exists(carpeta.archivo(kArchivoBaseDatos)));
+        QVERIFY(!store::BDGranolex().abierta());
+    }
+
+    void areasSobreLosBotonesDibujados_data() {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("grande") << QSize(1400, 900);
+        QTest::newRow("justa") << QSize(1024, 600);
+        QTest::newRow("chica") << QSize(800, 500);
+        QTest::newRow("ancha y baja") << QSize(1600, 620);
+    }
+    void areasSobreLosBotonesDibujados() {
+        QFETCH(QSize, tamano);
+        CarpetaPrograma carpeta(false);
+        iniciar(carpeta.ruta());
+        FMain->show();
+        FMain->resize(tamano);
+        QCoreApplication::processEvents();
+        const QPoint origen = FMain->Image->pos();
+        QCOMPARE(FMain->Image->size(), QSize(1024, 600));
+        QCOMPARE(FMain->imgNuevo->pos(), origen + QPoint(56, 372));
+        QCOMPARE(FMain->imgAnterior->pos(), origen + QPoint(297, 373));
+        QCOMPARE(FMain->imgImportar->pos(), origen + QPoint(580, 372));
+        QCOMPARE(FMain->imgSistema->pos(), origen + QPoint(852, 373));
+        QCOMPARE(FMain->imgNuevo->size(), QSize(177, 33));
+        QCOMPARE(FMain->imgAnterior->size(), QSize(217, 33));
+        QCOMPARE(FMain->imgImportar->size(), QSize(201, 33));
+        QCOMPARE(FMain->imgSistema->size(), QSize(108, 33));
+        // Each area lies over the button drawn on the picture.
+        const auto botones = arte::botonesPortada();
+        const QList<AreaClic*> areas{FMain->imgNuevo, FMain->imgAnterior, FMain->imgImportar, FMain->imgSistema};
+        for (int i = 0; i < areas.size(); ++i)
+            QCOMPARE(areas[i]->geometry().translated(-origen), botones[i].rect);
+    }
+
+    void menuDelSistema() {
+        CarpetaPrograma carpeta(false);
+        iniciar(carpeta.ruta());
+        QStringList textos;
+        for (QAction* a : FMain->menuSistema->actions())
+            textos << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(textos,
+                 (QStringList{"Compactar datos", "Guardar datos", "Recuperar datos", "-", "Ver manual", "Acerca de"}));
+        QStringList sub;
+        for (QAction* a : FMain->Recuperardatos1->actions())
+            sub << a->text();
+        QCOMPARE(sub, (QStringList{"Agregar a existentes", "Reemplazar todos los existentes"}));
+        QVERIFY(FMain->Vermanual1->isEnabled());
+        QVERIFY(FMain->Acercade1->isEnabled());
+    }
+
+    void clicEnSistemaAbreElMenu() {
+        CarpetaPrograma carpeta(false);
+        iniciar(carpeta.ruta());
+        FMain->show();
+        FMain->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(FMain->imgSistema, Qt::LeftButton);
+        QTRY_VERIFY(FMain->menuSistema->isVisible());
+        const QPoint esperado(FMain->imgSistema->x(), FMain->imgSistema->y() + 33 + 30);
+        QCOMPARE(FMain->puntoMenuSistema(), esperado);
+        FMain->menuSistema->hide();
+    }
+
+    void manualPresente() {
+        CarpetaPrograma carpeta(false);
+        iniciar(carpeta.ruta());
+        FMain->show();
+        FMain->Vermanual1->trigger();
+        QVERIFY(FManual->isVisible());
+        QVERIFY(carpeta.dialogos.mensajes.isEmpty());
+        const int n = FManual->cantidadPaginas();
+        QVERIFY(n >= 2);
+        QCOMPARE(FManual->lblPagina->text(), QStringLiteral("1 / %1").arg(n));
+        QTest::mouseClick(FManual->Button3, Qt::LeftButton);
+        QTRY_COMPARE(FManual->lblPagina->text(), QStringLiteral("2 / %1").arg(n));
+        QTest::mouseClick(FManual->Button4, Qt::LeftButton);
+        QTRY_COMPARE(FManual->lblPagina->text(), QStringLiteral("%1 / %1").arg(n));
+        QTest::mouseClick(FManual->Button3, Qt::LeftButton); // already on the last page
+        QCOMPARE(FManual->paginaActual(), n);
+        QTest::mouseClick(FManual->Button2, Qt::LeftButton);
+        QTRY_COMPARE(FManual->paginaActual(), n - 1);
+        QTest::mouseClick(FManual->Button1, Qt::LeftButton);
+        QTRY_COMPARE(FManual->lblPagina->text(), QStringLiteral("1 / %1").arg(n));
+        QTest::mouseClick(FManual->Button2, Qt::LeftButton); // already on the first page
+        QCOMPARE(FManual->paginaActual(), 1);
+
+        // Shown again while visible: only brought forward, the page stays.
+        QTest::mouseClick(FManual->Button4, Qt::LeftButton);
+        FMain->Vermanual1->trigger();
+        QCOMPARE(FManual->paginaActual(), n);
+        // Closed and shown again: reloaded from the first page.
+        FManual->close();
+        FMain->Vermanual1->trigger();
+        QCOMPARE(FManual->paginaActual(), 1);
+        QCOMPARE(FManual->lblPagina->text(), QStringLiteral("1 / %1").arg(n));
+    }
+
+    void manualFaltante() {
+        CarpetaPrograma carpeta(false);
+        QVERIFY(QFile::remove(carpeta.archivo(QStringLiteral("Ayuda/MANUAL ZEAGRON.pdf"))));
+        iniciar(carpeta.ruta());
+        FMain->show();
+        FMain->Vermanual1->trigger();
+        QCOMPARE(carpeta.dialogos.mensajes.size(), 1);
+        QCOMPARE(carpeta.dialogos.mensajes[0].texto,
+                 QStringLiteral("Hay un error de instalación, no se encontró el archivo del manual de uso"));
+        QCOMPARE(carpeta.dialogos.mensajes[0].titulo, QStringLiteral("Error"));
+        QCOMPARE(carpeta.dialogos.mensajes[0].icono, platform::Icono::Error);
+        QVERIFY(FManual->isVisible());
+        QCOMPARE(FManual->cantidadPaginas(), 0);
+        QVERIFY(FManual->lblPagina->text().isEmpty());
+    }
+
+    void acercaDeSoloCierraConEscapeOClic_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("cierra");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+        QTest::newRow("Espacio") << int(Qt::Key_Space) << false;
+        QTest::newRow("letra") << int(Qt::Key_A) << false;
+    }
+    void acercaDeSoloCierraConEscapeOClic() {
+        QFETCH(int, tecla);
+        QFETCH(bool, cierra);
+        CarpetaPrograma carpeta(false);
+        iniciar(carpeta.ruta());
+        QCOMPARE(frmAcercade->size(), QSize(500, 500));
+        QVERIFY(frmAcercade->windowFlags() & Qt::FramelessWindowHint);
+        frmAcercade->show();
+        QTest::keyClick(frmAcercade, Qt::Key(tecla));
+        QCOMPARE(frmAcercade->isVisible(), !cierra);
+        if (!cierra) {
+            QTest::mouseClick(frmAcercade->Image1, Qt::RightButton);
+            QVERIFY(frmAcercade->isVisible());
+            QTest::mouseClick(frmAcercade->Image1, Qt::LeftButton);
+            QVERIFY(!frmAcercade->isVisible());
+        }
+    }
+
+    void acercaDeModal() {
+        CarpetaPrograma carpeta(false);
+        iniciar(carpeta.ruta());
+        QTimer::singleShot(0, frmAcercade, [] { QTest::keyClick(frmAcercade, Qt::Key_Escape); });
+        FMain->Acercade1->trigger(); // returns once the box is closed
+        QVERIFY(!frmAcercade->isVisible());
+    }
+
+    void f1AbreLaAyudaDeLaVentanaPrincipal() {
+        CarpetaPrograma carpeta(false);
+        iniciar(carpeta.ruta());
+        FMain->show();
+        FMain->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FMain));
+        QTest::keyClick(FMain, Qt::Key_F1);
+        QCOMPARE(carpeta.dialogos.abiertos.size(), 1);
+        QCOMPARE(carpeta.dialogos.abiertos[0], QUrl::fromLocalFile(carpeta.archivo("ayuda/principal.html")));
+        QVERIFY(QFile::exists(carpeta.archivo("ayuda/principal.html")));
+    }
+};
+
+QTEST_MAIN(TestPrincipal)
+#include "test_principal.moc"
