@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QDateTimeAxis>
+#include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -23,30 +24,21 @@ constexpr double kMaximoMarcas = 60;
 
 // ------------------------------------------------------------------ Serie
 
-Serie::Serie(Grafico* grafico, Estilo estilo, EjeVertical eje)
-    : QObject(grafico), grafico_(grafico), estilo_(estilo), eje_(eje) {
-    if (estilo == Estilo::Linea) {
-        xy_ = new QLineSeries;
-    } else {
-        auto* puntos = new QScatterSeries;
-        puntos->setMarkerShape(estilo == Estilo::Circulo ? QScatterSeries::MarkerShapeCircle
-                                                         : QScatterSeries::MarkerShapeRectangle);
-        puntos->setMarkerSize(8);
-        xy_ = puntos;
-    }
+Serie::Serie(Grafico* grafico, Estilo estilo, EjeVertical eje, QXYSeries* xy)
+    : QObject(grafico), grafico_(grafico), xy_(xy), estilo_(estilo), eje_(eje) {
+    xy_->setVisible(true);
+    xy_->setName(QString());
     aplicarLapiz();
+    aplicarMarcador();
 }
 
 Serie::~Serie() {
-    if (xy_) {
-        if (grafico_ && xy_->chart())
-            grafico_->chart()->removeSeries(xy_);
-        delete xy_;
-    }
+    grafico_->devolver(this);
 }
 
 void Serie::setActive(bool activa) {
     activa_ = activa;
+    volcar();
     xy_->setVisible(activa);
     aplicarMarcador();
     grafico_->marcarEscalas();
@@ -98,16 +90,17 @@ void Serie::aplicarLapiz() {
 }
 
 void Serie::reemplazar(const QList<QPointF>& puntos) {
-    xy_->replace(puntos);
+    puntos_ = puntos;
+    pendiente_ = true;
+    volcar();
     grafico_->marcarEscalas();
 }
 
-int Serie::cantidadPuntos() const {
-    return int(xy_->count());
-}
-
-QList<QPointF> Serie::puntos() const {
-    return xy_->points();
+void Serie::volcar(bool siempre) {
+    if (!pendiente_ || !(siempre || (activa_ && grafico_->isVisible())))
+        return;
+    pendiente_ = false;
+    xy_->replace(puntos_);
 }
 
 // ---------------------------------------------------------------- Grafico
@@ -116,6 +109,7 @@ Grafico::Grafico(QWidget* parent, bool ejeFechas) : QChartView(new QChart, paren
     setRenderHint(QPainter::Antialiasing);
     // Anything painted over the plot must go when the axes move.
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     QChart* c = chart();
     c->legend()->setAlignment(Qt::AlignBottom);
     c->legend()->setBackgroundVisible(false);
@@ -130,6 +124,12 @@ Grafico::Grafico(QWidget* parent, bool ejeFechas) : QChartView(new QChart, paren
     }
     ejes_[int(Eje::Izquierdo)].eje = new QValueAxis;
     ejes_[int(Eje::Derecho)].eje = new QValueAxis;
+    // Labels in the user's number format, without needless decimals.
+    c->setLocalizeNumbers(true);
+    c->setLocale(QLocale());
+    for (const DatosEje& d : ejes_)
+        if (auto* valores = qobject_cast<QValueAxis*>(d.eje))
+            valores->setLabelFormat(QStringLiteral("%.6g"));
     c->addAxis(ejes_[int(Eje::Inferior)].eje, Qt::AlignBottom);
     c->addAxis(ejes_[int(Eje::Izquierdo)].eje, Qt::AlignLeft);
     c->addAxis(ejes_[int(Eje::Derecho)].eje, Qt::AlignRight);
@@ -148,17 +148,43 @@ Grafico::Grafico(QWidget* parent, bool ejeFechas) : QChartView(new QChart, paren
 }
 
 Grafico::~Grafico() {
-    // The series go before the chart that draws them.
+    // The series go before the chart that draws them (and owns their
+    // QtCharts series).
     qDeleteAll(series_);
     series_.clear();
 }
 
 Serie* Grafico::agregarSerie(Estilo estilo, EjeVertical eje) {
-    auto* s = new Serie(this, estilo, eje);
-    chart()->addSeries(s->xy_);
-    s->xy_->attachAxis(datos(Eje::Inferior).eje);
-    s->xy_->attachAxis(datos(eje == EjeVertical::Izquierdo ? Eje::Izquierdo : Eje::Derecho).eje);
-    connect(s->xy_, &QXYSeries::hovered, this, [this, s](const QPointF& punto, bool dentro) {
+    QAbstractAxis* vertical = datos(eje == EjeVertical::Izquierdo ? Eje::Izquierdo : Eje::Derecho).eje;
+    QList<QXYSeries*>& libres = libres_[int(estilo)];
+    QXYSeries* xy = nullptr;
+    if (!libres.isEmpty()) {
+        // A spare series of the same look, the first in the chart's order,
+        // so that the series keep on the chart the order they are added in.
+        xy = libres.takeFirst();
+        if (!xy->attachedAxes().contains(vertical)) {
+            for (QAbstractAxis* e : xy->attachedAxes())
+                if (e->orientation() == Qt::Vertical)
+                    xy->detachAxis(e);
+            xy->attachAxis(vertical);
+        }
+    } else {
+        if (estilo == Estilo::Linea) {
+            xy = new QLineSeries;
+        } else {
+            auto* puntos = new QScatterSeries;
+            puntos->setMarkerShape(estilo == Estilo::Circulo ? QScatterSeries::MarkerShapeCircle
+                                                             : QScatterSeries::MarkerShapeRectangle);
+            puntos->setMarkerSize(8);
+            xy = puntos;
+        }
+        orden_.insert(xy, siguienteOrden_++);
+        chart()->addSeries(xy);
+        xy->attachAxis(datos(Eje::Inferior).eje);
+        xy->attachAxis(vertical);
+    }
+    auto* s = new Serie(this, estilo, eje, xy);
+    connect(xy, &QXYSeries::hovered, s, [this, s](const QPointF& punto, bool dentro) {
         if (dentro)
             emit entraSerie(s, punto);
         else
@@ -167,6 +193,23 @@ Serie* Grafico::agregarSerie(Estilo estilo, EjeVertical eje) {
     series_.append(s);
     marcarEscalas();
     return s;
+}
+
+void Grafico::devolver(Serie* s) {
+    // Making a series and its legend entry costs far more than hiding one:
+    // a removed series stays on the chart, hidden and out of the legend and
+    // out of reach, for the next series of its look.
+    QXYSeries* xy = s->xy_;
+    disconnect(xy, nullptr, s, nullptr);
+    xy->setVisible(false);
+    const auto marcadores = chart()->legend()->markers(xy);
+    if (!marcadores.isEmpty())
+        marcadores.first()->setVisible(false);
+    QList<QXYSeries*>& libres = libres_[int(s->estilo_)];
+    const int orden = orden_.value(xy);
+    auto donde = std::lower_bound(libres.begin(), libres.end(), orden,
+                                  [this](QXYSeries* a, int o) { return orden_.value(a) < o; });
+    libres.insert(donde, xy);
 }
 
 Serie* Grafico::serie(int indice) const {
@@ -236,8 +279,9 @@ double Grafico::incremento(Eje eje) const {
 
 void Grafico::aplicarIncremento(Eje eje) {
     DatosEje& d = datos(eje);
-    const double desde = minimo(eje);
-    const double hasta = maximo(eje);
+    // The axis as it stands: an automatic axis is not scaled here.
+    const double desde = limite(eje, false);
+    const double hasta = limite(eje, true);
     const double marcas = d.incremento > 0 ? (hasta - desde) / d.incremento : 0;
     if (auto* fechas = qobject_cast<QDateTimeAxis*>(d.eje)) {
         // A date axis places a fixed number of labels.
@@ -267,19 +311,21 @@ bool Grafico::automatico(Eje eje) const {
 double Grafico::minimo(Eje eje) const {
     if (escalasPendientes_)
         escalarAutomaticos();
-    const QAbstractAxis* e = datos(eje).eje;
-    if (auto* fechas = qobject_cast<const QDateTimeAxis*>(e))
-        return double(fechas->min().toMSecsSinceEpoch());
-    return static_cast<const QValueAxis*>(e)->min();
+    return limite(eje, false);
 }
 
 double Grafico::maximo(Eje eje) const {
     if (escalasPendientes_)
         escalarAutomaticos();
+    return limite(eje, true);
+}
+
+double Grafico::limite(Eje eje, bool maximo) const {
     const QAbstractAxis* e = datos(eje).eje;
     if (auto* fechas = qobject_cast<const QDateTimeAxis*>(e))
-        return double(fechas->max().toMSecsSinceEpoch());
-    return static_cast<const QValueAxis*>(e)->max();
+        return double((maximo ? fechas->max() : fechas->min()).toMSecsSinceEpoch());
+    auto* valores = static_cast<const QValueAxis*>(e);
+    return maximo ? valores->max() : valores->min();
 }
 
 void Grafico::setRejilla(Eje eje, bool visible) {
@@ -340,7 +386,7 @@ void Grafico::escalarAutomaticos() const {
                 continue;
             if (Eje(e) == Eje::Derecho && s->eje() != EjeVertical::Derecho)
                 continue;
-            for (const QPointF& p : s->xy()->points()) {
+            for (const QPointF& p : s->puntos()) {
                 const double v = Eje(e) == Eje::Inferior ? p.x() : p.y();
                 menor = std::min(menor, v);
                 mayor = std::max(mayor, v);
@@ -417,6 +463,12 @@ void Grafico::paintEvent(QPaintEvent* evento) {
     QChartView::paintEvent(evento);
 }
 
+void Grafico::showEvent(QShowEvent* evento) {
+    for (Serie* s : std::as_const(series_))
+        s->volcar();
+    QChartView::showEvent(evento);
+}
+
 void Grafico::mousePressEvent(QMouseEvent* evento) {
     if (desplazable_ && evento->button() == Qt::LeftButton) {
         arrastrando_ = true;
@@ -456,6 +508,8 @@ QImage Grafico::imagen(const QSize& tamano) {
 void Grafico::dibujar(QPainter& pintor, const QRectF& destino, const QSize& tamano) {
     // Lay the chart out at the asked size for the drawing, then put it back;
     // the first grab makes a view that was never shown apply its size.
+    for (Serie* s : std::as_const(series_))
+        s->volcar(true);
     const QSize antes = size();
     resize(tamano);
     grab();

@@ -11,6 +11,7 @@
 #include <QChartView>
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -57,16 +58,20 @@ public:
     int penWidth() const { return anchoLinea_; }
     void setPenWidth(int ancho);
 
-    // Replaces every point in one call (the fast way to fill a series).
+    // Replaces every point in one call. Laying out a line's points is the
+    // dear part of a chart: a series that is not shown (inactive, or on a
+    // chart not on screen) keeps them until it is.
     void reemplazar(const QList<QPointF>& puntos);
-    int cantidadPuntos() const;
-    QList<QPointF> puntos() const;
+    int cantidadPuntos() const { return int(puntos_.size()); }
+    const QList<QPointF>& puntos() const { return puntos_; }
 
 private:
     friend class Grafico;
-    Serie(Grafico* grafico, Estilo estilo, EjeVertical eje);
+    Serie(Grafico* grafico, Estilo estilo, EjeVertical eje, QXYSeries* xy);
     void aplicarMarcador();
     void aplicarLapiz();
+    // Hands pending points to the chart when the series is shown (or always).
+    void volcar(bool siempre = false);
 
     Grafico* grafico_;
     QXYSeries* xy_;
@@ -76,6 +81,8 @@ private:
     bool enLeyenda_ = true;
     int tag_ = 0;
     int anchoLinea_ = 1;
+    QList<QPointF> puntos_;
+    bool pendiente_ = false;
 };
 
 class Grafico : public QChartView {
@@ -151,6 +158,7 @@ signals:
 protected:
     void drawForeground(QPainter* pintor, const QRectF& rect) override;
     void paintEvent(QPaintEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
@@ -168,9 +176,16 @@ private:
     void aplicarIncremento(Eje eje);
     void marcarEscalas();
     void escalarAutomaticos() const;
+    double limite(Eje eje, bool maximo) const;
+    void devolver(Serie* serie);
 
     DatosEje ejes_[3];
     QList<Serie*> series_;
+    // Removed series kept hidden on the chart for reuse, per look, in the
+    // chart's order (orden_).
+    QList<QXYSeries*> libres_[3];
+    QHash<QXYSeries*, int> orden_;
+    int siguienteOrden_ = 0;
     QXYSeries* anclaIzq_ = nullptr;
     QXYSeries* anclaDer_ = nullptr;
     std::function<void(QPainter&)> alDibujar_;

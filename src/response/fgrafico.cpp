@@ -205,6 +205,10 @@ TFGrafico::TFGrafico(QWidget* parent) : QDialog(parent) {
         if (!tabEstado().activa())
             return;
         EPrecio->setText(curvas::textoNumero(tabEstado().valor(QStringLiteral("PrecioTrigo"))));
+        // The combo shows the state's analysis, as a control bound to it.
+        const QVariant id = tabEstado().valor(QStringLiteral("AnalisisId"));
+        if (dbComboAnalisis->keyValue().isValid() && id.toString() != dbComboAnalisis->keyValue().toString())
+            dbComboAnalisis->setKeyValue(id);
     });
     connect(Button1, &QPushButton::clicked, this, &TFGrafico::Button1Click);
 
@@ -442,6 +446,8 @@ void TFGrafico::FormShow() {
     SetearTitulos();
     SetearEjes();
     qryGrilla.primero();
+    if (!qryGrilla.vacia())
+        grilla->setCurrentIndex(dtsGrilla->index(0, 1));
     SetearEjesYSecundarios();
 
     const QColor fondo = curvas::colorDeEntero(tabAnalisis.valor(QStringLiteral("AnalisisColor")).toLongLong());

@@ -3,6 +3,7 @@
 
 #include "grafico.h"
 
+#include <QAbstractAxis>
 #include <QChart>
 #include <QLegend>
 #include <QLegendMarker>
@@ -89,6 +90,71 @@ private slots:
         QCOMPARE(g.cantidadSeries(), 0);
         g.quitarUltimaSerie();
         QCOMPARE(g.agregarSerie()->grafico(), &g);
+    }
+
+    // Removed series are reused: the next series keep the order they are
+    // added in, their axis and none of the former flags.
+    void seriesQuitadasSeReusan() {
+        Grafico g;
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setRango(Eje::Derecho, -100, 100);
+        for (EjeVertical e : {EjeVertical::Izquierdo, EjeVertical::Derecho, EjeVertical::Izquierdo}) {
+            Serie* s = g.agregarSerie(Estilo::Linea, e);
+            s->setTitle(QStringLiteral("viejo"));
+            s->reemplazar(recta(0, 10, 1));
+        }
+        g.quitarSeries();
+        QCOMPARE(g.cantidadSeries(), 0);
+        QStringList nombres{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+        const EjeVertical ejes[] = {EjeVertical::Derecho, EjeVertical::Izquierdo, EjeVertical::Izquierdo,
+                                    EjeVertical::Derecho};
+        for (int i = 0; i < 4; ++i) {
+            Serie* s = g.agregarSerie(Estilo::Linea, ejes[i]);
+            s->setTitle(nombres[i]);
+            s->setShowInLegend(i != 2);
+            QVERIFY(s->active());
+            QCOMPARE(s->tag(), 0);
+        }
+        QCOMPARE(g.cantidadSeries(), 4);
+        // The chart draws them in that order, on their axes; the legend lists
+        // the three that ask for it, in that order too.
+        QStringList visibles;
+        for (QAbstractSeries* a : g.chart()->series())
+            if (a->isVisible() && !a->name().isEmpty())
+                visibles.append(a->name());
+        QCOMPARE(visibles, nombres);
+        for (int i = 0; i < 4; ++i) {
+            const auto ejesSerie = g.serie(i)->xy()->attachedAxes();
+            bool derecho = false;
+            for (QAbstractAxis* e : ejesSerie)
+                derecho = derecho || (e->alignment() == Qt::AlignRight);
+            QCOMPARE(derecho, ejes[i] == EjeVertical::Derecho);
+        }
+        QTest::qWait(20);
+        QStringList leyenda;
+        for (QLegendMarker* m : g.chart()->legend()->markers())
+            if (m->isVisible())
+                leyenda.append(m->label());
+        QCOMPARE(leyenda, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
+    }
+
+    // A chart never shown draws its series into a picture all the same.
+    void imagenDeUnGraficoNoMostrado() {
+        Grafico g;
+        g.setRango(Eje::Inferior, 0, 100);
+        g.setRango(Eje::Izquierdo, 0, 100);
+        g.setLeyendaVisible(false);
+        Serie* s = g.agregarSerie();
+        s->setColor(Qt::red);
+        s->setPenWidth(6);
+        s->reemplazar({{0, 50}, {100, 50}});
+        QCOMPARE(s->cantidadPuntos(), 2);
+        const QImage img = g.imagen(QSize(500, 400));
+        int rojos = 0;
+        for (int y = 0; y < img.height(); ++y)
+            rojos += img.pixelColor(250, y) == QColor(Qt::red);
+        QVERIFY(rojos >= 4);
     }
 
     void rangoAutomaticoEIncremento() {

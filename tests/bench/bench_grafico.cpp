@@ -1,0 +1,162 @@
+// Speed of the analysis window's rebuild: 10 and 40 scenarios on the four
+// curve charts and the phenology chart, and the curves of one scenario alone.
+// Run by hand: build/bench/bench_grafico
+
+#include "basedatos.h"
+#include "carpetaprograma.h"
+#include "combobusqueda.h"
+#include "curvas.h"
+#include "estado.h"
+#include "fgrafico.h"
+#include "grafico.h"
+#include "graficoampliado.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+QTextStream salida(stdout);
+
+void referencia() {
+    store::ejecutar(QStringLiteral("INSERT INTO Nucleos (NucleoID, NucleoNombre, NucleoRangoInferior, "
+                                   "NucleoRangoSuperior) VALUES (1, 'Pergamino', 0, 250)"));
+    store::ejecutar(QStringLiteral("INSERT INTO Cultivares VALUES (1, 'DK 692', 'DK692')"));
+    store::ejecutar(
+        QStringLiteral("INSERT INTO Series (SerieCodigo, SerieNombre, SerieOrden) VALUES (10, 'Pergamino', 1)"));
+    store::ejecutar(QStringLiteral("INSERT INTO NUCLEOFOSFORO VALUES (1, 0, 0.9)"));
+    store::ejecutar(QStringLiteral("INSERT INTO NUCLEOAZUFRE VALUES (1, 0, 1)"));
+    store::ejecutar(QStringLiteral("INSERT INTO DetalleModificadores VALUES (0, 0, 'Sin limitaciones')"));
+    const char* niveles[] = {"P20", "P80", "Prom."};
+    for (int n = 0; n < 3; ++n)
+        store::ejecutar(QStringLiteral("INSERT INTO Curvas (CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, "
+                                       "CurvaSerie, CurvaCurva, CurvaValorA, CurvaValorB, CurvaValorC, "
+                                       "CURVACONDICIONSUELO, CURVAFECHASIEMBRA) VALUES ('Pergamino', 'DK 692', 'CC', "
+                                       "'Pergamino', ?, ?, 45, -0.11, 'C1', '15/09')"),
+                        {QString::fromLatin1(niveles[n]), 3000 + 1000 * n});
+    for (int d = 0; d < 10; ++d)
+        store::ejecutar(QStringLiteral("INSERT INTO FENOLOGIA VALUES (1, 1, '15/09', ?, ?, ?)"),
+                        {QStringLiteral("1900-12-%1T00:00:00").arg(10 + d),
+                         QStringLiteral("1901-02-%1T00:00:00").arg(10 + d), 0.1 * (d + 1)});
+}
+
+int analisis(int escenarios) {
+    store::ejecutar(QStringLiteral("INSERT INTO Analisis (AnalisisNombre) VALUES (?)"),
+                    {QStringLiteral("%1 escenarios").arg(escenarios)});
+    const int id = int(store::ultimoId());
+    for (int e = 0; e < escenarios; ++e)
+        store::ejecutar(
+            QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, "
+                           "EscenarioCultivarID, EscenarioSerieCodigo, EscenarioCondicionHidrica, "
+                           "EscenarioCondicionSuelo, EscenarioModFosforo, EscenarioModAzufre, EscenarioFechaSiembra, "
+                           "EscenarioP80, EscenarioProm, EscenarioP20, EscenarioIncremento, EscenarioMargen) "
+                           "VALUES (?, ?, 1, 1, 10, 1, 1, 0, 0, '15/09', 1, 1, 1, 1, 1)"),
+            {id, QStringLiteral("Escenario %1").arg(e + 1)});
+    return id;
+}
+
+struct Cifras {
+    double minimo, mediana;
+};
+template <typename F> Cifras medir(int veces, F&& f) {
+    QList<double> ms;
+    for (int i = 0; i < veces; ++i) {
+        // A rebuild starts from the event loop, with the events of the former
+        // one handled (the drawing among them).
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        f();
+        ms.append(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms.first(), ms[ms.size() / 2]};
+}
+void informar(const QString& que, const Cifras& c) {
+    salida << qSetFieldWidth(58) << Qt::left << que << qSetFieldWidth(0)
+           << QStringLiteral("min %1 ms, mediana %2 ms\n").arg(c.minimo, 0, 'f', 2).arg(c.mediana, 0, 'f', 2);
+    salida.flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    CarpetaPrograma carpeta;
+    frmGraficoAmpliado = new TfrmGraficoAmpliado;
+    frmGraficoAnalisis = new TfrmGraficoAnalisis;
+    referencia();
+    const int diez = analisis(10);
+    const int cuarenta = analisis(40);
+
+    for (int id : {diez, cuarenta}) {
+        TFGrafico v;
+        v.dbComboAnalisis->setKeyValue(id);
+        v.FormShow();
+        const int n = v.qryGrilla.cantidad();
+        informar(QStringLiteral("Reconstrucción, %1 escenarios, ventana oculta").arg(n),
+                 medir(20, [&] { v.FormShow(); }));
+    }
+    {
+        // The first rebuild of a new window, on new enlarged charts: every
+        // series is made (later rebuilds reuse the series they remove).
+        QList<double> ms;
+        for (int i = 0; i < 10; ++i) {
+            delete frmGraficoAmpliado;
+            delete frmGraficoAnalisis;
+            frmGraficoAmpliado = new TfrmGraficoAmpliado;
+            frmGraficoAnalisis = new TfrmGraficoAnalisis;
+            TFGrafico v;
+            v.setWindowState(Qt::WindowNoState);
+            v.resize(1280, 800);
+            v.dbComboAnalisis->setKeyValue(diez);
+            QApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            v.show(); // the rebuild runs as the window is shown
+            ms.append(t.nsecsElapsed() / 1e6);
+            v.close();
+        }
+        std::sort(ms.begin(), ms.end());
+        informar(QStringLiteral("Primera reconstrucción, 10 escenarios, al mostrar"), {ms.first(), ms[ms.size() / 2]});
+    }
+    {
+        // On screen, with the drawing of the charts that follows.
+        TFGrafico v;
+        v.setWindowState(Qt::WindowNoState);
+        v.resize(1280, 800);
+        v.dbComboAnalisis->setKeyValue(diez);
+        v.show();
+        QApplication::processEvents();
+        informar(QStringLiteral("Reconstrucción, 10 escenarios, en pantalla"), medir(20, [&] { v.FormShow(); }));
+        informar(QStringLiteral("Reconstrucción y dibujo, 10 escenarios, en pantalla"), medir(10, [&] {
+                     v.FormShow();
+                     v.Grafico->grab();
+                     v.Grafico2->grab();
+                 }));
+        v.close();
+    }
+    {
+        // The curves of one scenario: the window stands on the first row,
+        // the charts emptied before each call.
+        TFGrafico v;
+        v.dbComboAnalisis->setKeyValue(diez);
+        v.FormShow();
+        informar(QStringLiteral("GenerarCurvasEscenario, un escenario"), medir(50, [&] {
+                     v.LimpiarGraficos();
+                     v.qryGrilla.primero();
+                     v.GenerarCurvasEscenario(1);
+                 }));
+    }
+    informar(QStringLiteral("Puntos de un nivel (251 N, cuatro curvas)"), medir(200, [] {
+                 volatile auto p = curvas::calcularPuntos(0.9, {4000, 45, -0.11}, 0, 250, 40, 200, 1000).margen.size();
+                 (void)p;
+             }));
+    delete frmGraficoAmpliado;
+    delete frmGraficoAnalisis;
+    return 0;
+}
