@@ -47,6 +47,7 @@ void preparar(QTableWidget* grilla, const QList<Columna>& columnas) {
     grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     grilla->setSelectionMode(QAbstractItemView::SingleSelection);
     grilla->verticalHeader()->setVisible(false);
+    grilla->horizontalHeader()->setStretchLastSection(true);
     grilla->setColumnCount(int(columnas.size()));
     QStringList titulos;
     for (const Columna& c : columnas)
@@ -66,6 +67,7 @@ void llenar(QTableWidget* grilla, const store::Consulta& consulta, const QList<C
             grilla->setItem(f, c, celda);
         }
     }
+    grilla->resizeColumnsToContents();
 }
 
 } // namespace grillas
