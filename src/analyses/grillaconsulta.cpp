@@ -42,7 +42,7 @@ QString mostrar(const QVariant& valor, Formato formato) {
     return valor.toString();
 }
 
-void preparar(QTableWidget* grilla, const QList<Columna>& columnas) {
+void preparar(QTableWidget* grilla, const QList<Columna>& columnas, bool repartirAncho) {
     grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     grilla->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -53,6 +53,8 @@ void preparar(QTableWidget* grilla, const QList<Columna>& columnas) {
     for (const Columna& c : columnas)
         titulos.append(c.titulo.isEmpty() ? c.campo : c.titulo);
     grilla->setHorizontalHeaderLabels(titulos);
+    if (repartirAncho)
+        grilla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 void llenar(QTableWidget* grilla, const store::Consulta& consulta, const QList<Columna>& columnas) {
