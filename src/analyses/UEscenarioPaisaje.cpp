@@ -140,7 +140,7 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     CBSerieSuelos->setMinimumWidth(220);
     dbgSeries = new QTableWidget(GroupBox1);
     dbgSeries->setObjectName(QStringLiteral("dbgSeries"));
-    grillas::preparar(dbgSeries, columnasSeries());
+    grillas::preparar(dbgSeries, columnasSeries(), true);
     dbgSeries->setMinimumHeight(150);
     auto* filaSerie = new QHBoxLayout;
     filaSerie->addWidget(Label1);

@@ -42,16 +42,19 @@ QString mostrar(const QVariant& valor, Formato formato) {
     return valor.toString();
 }
 
-void preparar(QTableWidget* grilla, const QList<Columna>& columnas) {
+void preparar(QTableWidget* grilla, const QList<Columna>& columnas, bool repartirAncho) {
     grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     grilla->setSelectionMode(QAbstractItemView::SingleSelection);
     grilla->verticalHeader()->setVisible(false);
+    grilla->horizontalHeader()->setStretchLastSection(true);
     grilla->setColumnCount(int(columnas.size()));
     QStringList titulos;
     for (const Columna& c : columnas)
         titulos.append(c.titulo.isEmpty() ? c.campo : c.titulo);
     grilla->setHorizontalHeaderLabels(titulos);
+    if (repartirAncho)
+        grilla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 }
 
 void llenar(QTableWidget* grilla, const store::Consulta& consulta, const QList<Columna>& columnas) {
@@ -66,6 +69,7 @@ void llenar(QTableWidget* grilla, const store::Consulta& consulta, const QList<C
             grilla->setItem(f, c, celda);
         }
     }
+    grilla->resizeColumnsToContents();
 }
 
 } // namespace grillas

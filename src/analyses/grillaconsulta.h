@@ -33,8 +33,9 @@ struct Columna {
 // blank-zero formats shows as a blank.
 QString mostrar(const QVariant& valor, Formato formato);
 
-// Sets a read-only grid's columns.
-void preparar(QTableWidget* grilla, const QList<Columna>& columnas);
+// Sets a read-only grid's columns: sized to their contents, or sharing the
+// grid's width.
+void preparar(QTableWidget* grilla, const QList<Columna>& columnas, bool repartirAncho = false);
 // Fills the grid with the query's rows (an inactive query gives no rows).
 void llenar(QTableWidget* grilla, const store::Consulta& consulta, const QList<Columna>& columnas);
 
