@@ -124,16 +124,17 @@ int main(int argc, char** argv) {
         std::sort(ms.begin(), ms.end());
         informar(QStringLiteral("Primera reconstrucción, 10 escenarios, al mostrar"), {ms.first(), ms[ms.size() / 2]});
     }
-    {
+    for (int id : {diez, cuarenta}) {
         // On screen, with the drawing of the charts that follows.
         TFGrafico v;
         v.setWindowState(Qt::WindowNoState);
         v.resize(1280, 800);
-        v.dbComboAnalisis->setKeyValue(diez);
+        v.dbComboAnalisis->setKeyValue(id);
         v.show();
         QApplication::processEvents();
-        informar(QStringLiteral("Reconstrucción, 10 escenarios, en pantalla"), medir(20, [&] { v.FormShow(); }));
-        informar(QStringLiteral("Reconstrucción y dibujo, 10 escenarios, en pantalla"), medir(10, [&] {
+        const int n = v.qryGrilla.cantidad();
+        informar(QStringLiteral("Reconstrucción, %1 escenarios, en pantalla").arg(n), medir(20, [&] { v.FormShow(); }));
+        informar(QStringLiteral("Reconstrucción y dibujo, %1 escenarios, en pantalla").arg(n), medir(10, [&] {
                      v.FormShow();
                      v.Grafico->grab();
                      v.Grafico2->grab();
