@@ -1,0 +1,366 @@
+#include "UEscenarioPaisaje.h"
+
+#include "basedatos.h"
+#include "dialogos.h"
+#include "grillaconsulta.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSeriesVacia = QStringLiteral("select * from Series where SerieCodigo = -1");
+const QString kUCVacia = QStringLiteral("select * from UnidadesCartograficas where ToposecuenciaID = -1");
+
+const QList<grillas::Columna>& columnasUC() {
+    using grillas::Formato;
+    static const QList<grillas::Columna> c{
+        {QStringLiteral("Simbolo"), QStringLiteral("Símbolo"), Formato::Texto},
+        {QStringLiteral("Paisaje"), QString(), Formato::Texto},
+        {QStringLiteral("Suelo"), QString(), Formato::Texto},
+        {QStringLiteral("Porcentaje"), QString(), Formato::General},
+        {QStringLiteral("Posicion"), QStringLiteral("Posición"), Formato::Texto},
+        {QStringLiteral("Limitantes"), QString(), Formato::Texto},
+    };
+    return c;
+}
+
+const QList<grillas::Columna>& columnasSeries() {
+    using grillas::Formato;
+    static const QList<grillas::Columna> c{
+        {QStringLiteral("SerieHorizonte"), QStringLiteral("Horizonte"), Formato::Texto},
+        {QStringLiteral("SerieProfundidad"), QStringLiteral("Prof. cm"), Formato::UnDecimal},
+        {QStringLiteral("SerieArena"), QStringLiteral("Arena %"), Formato::UnDecimal},
+        {QStringLiteral("SerieArcilla"), QStringLiteral("Arcilla%"), Formato::UnDecimal},
+        {QStringLiteral("SerieLimo"), QStringLiteral("Limo %"), Formato::UnDecimal},
+        {QStringLiteral("SeriePh"), QStringLiteral("pH"), Formato::FijoDecimal},
+        {QStringLiteral("SerieMO"), QStringLiteral("M.O. %"), Formato::FijoDecimal},
+    };
+    return c;
+}
+
+QLabel* etiquetaElegida(QWidget* padre, const QString& nombre) {
+    auto* l = new QLabel(padre);
+    l->setObjectName(nombre);
+    l->setWordWrap(true);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: blue;"));
+    return l;
+}
+
+QScrollArea* marcoDeMapa(TMapImage* mapa, const QSize& tamano) {
+    auto* s = new QScrollArea;
+    s->setWidgetResizable(false);
+    s->setWidget(mapa);
+    s->setFixedSize(tamano);
+    s->setAlignment(Qt::AlignCenter);
+    return s;
+}
+
+// A failure that the window reports and survives.
+void avisar(QWidget* ventana, const std::exception& e) {
+    platform::error(QString::fromUtf8(e.what()), ventana);
+}
+
+} // namespace
+
+TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FEscenarioPaisaje"));
+    setWindowTitle(QStringLiteral("Seleccionar unidad de paisaje y serie"));
+
+    // Landscape map.
+    panNucleo = new QGroupBox(this);
+    panNucleo->setObjectName(QStringLiteral("panNucleo"));
+    mapa = new TMapImage;
+    mapa->setObjectName(QStringLiteral("mapa"));
+    mapa->setNoMapCursor(cursores::crArrow);
+    mapa->setCursorNumero(cursores::crArrow);
+    lblUnidadTemp = new QLabel(panNucleo);
+    lblUnidadTemp->setObjectName(QStringLiteral("lblUnidadTemp"));
+    lblUnidadTemp->setWordWrap(true);
+    lblUnidadTemp->setMinimumHeight(lblUnidadTemp->fontMetrics().height() * 2);
+    auto* capaNucleo = new QVBoxLayout(panNucleo);
+    capaNucleo->addWidget(marcoDeMapa(mapa, QSize(380, 380)));
+    capaNucleo->addWidget(lblUnidadTemp);
+
+    // The chosen unit and position.
+    Label2 = new QLabel(QStringLiteral("Unidad de paisaje"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    lblUnidadSeleccionada = etiquetaElegida(this, QStringLiteral("lblUnidadSeleccionada"));
+    Label3 = new QLabel(QStringLiteral("Posición"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    lblPosicionSeleccionada = etiquetaElegida(this, QStringLiteral("lblPosicionSeleccionada"));
+
+    // Profile and cartographic units.
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Toposecuencia"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Datos U.C."));
+    mapaPerfil = new TMapImage;
+    mapaPerfil->setObjectName(QStringLiteral("mapaPerfil"));
+    mapaPerfil->setTransparent(true);
+    lblPosicionTemp = new QLabel(TabSheet1);
+    lblPosicionTemp->setObjectName(QStringLiteral("lblPosicionTemp"));
+    auto* capaPerfil = new QVBoxLayout(TabSheet1);
+    capaPerfil->addWidget(marcoDeMapa(mapaPerfil, QSize(480, 220)));
+    capaPerfil->addWidget(lblPosicionTemp);
+    dbgEscenarios = new QTableWidget(TabSheet2);
+    dbgEscenarios->setObjectName(QStringLiteral("dbgEscenarios"));
+    grillas::preparar(dbgEscenarios, columnasUC());
+    auto* capaUC = new QVBoxLayout(TabSheet2);
+    capaUC->addWidget(dbgEscenarios);
+
+    // Soil series.
+    GroupBox1 = new QGroupBox(QStringLiteral("Serie de suelos"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    Label1 = new QLabel(QStringLiteral("Serie:"), GroupBox1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    CBSerieSuelos = new QComboBox(GroupBox1);
+    CBSerieSuelos->setObjectName(QStringLiteral("CBSerieSuelos"));
+    CBSerieSuelos->setEditable(true);
+    CBSerieSuelos->setInsertPolicy(QComboBox::NoInsert);
+    CBSerieSuelos->setEnabled(false);
+    CBSerieSuelos->setMinimumWidth(220);
+    dbgSeries = new QTableWidget(GroupBox1);
+    dbgSeries->setObjectName(QStringLiteral("dbgSeries"));
+    grillas::preparar(dbgSeries, columnasSeries(), true);
+    dbgSeries->setMinimumHeight(150);
+    auto* filaSerie = new QHBoxLayout;
+    filaSerie->addWidget(Label1);
+    filaSerie->addWidget(CBSerieSuelos, 1);
+    auto* capaSerie = new QVBoxLayout(GroupBox1);
+    capaSerie->addLayout(filaSerie);
+    capaSerie->addWidget(dbgSeries);
+
+    Button2 = new QPushButton(QStringLiteral("Aceptar"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = new QPushButton(QStringLiteral("Cancelar"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2->setAutoDefault(false);
+    Button1->setAutoDefault(false);
+
+    // The floating note of "*" regions, over everything else.
+    labhint = new QPlainTextEdit(this);
+    labhint->setObjectName(QStringLiteral("labhint"));
+    labhint->setReadOnly(true);
+    labhint->setFrameShape(QFrame::NoFrame);
+    labhint->setFocusPolicy(Qt::NoFocus);
+    labhint->setLineWrapMode(QPlainTextEdit::NoWrap);
+    labhint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    labhint->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    labhint->setStyleSheet(QStringLiteral("background-color: #FFFBF0;"));
+    labhint->setFixedHeight(labhint->fontMetrics().height() + 8);
+    labhint->hide();
+
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(Label2);
+    derecha->addWidget(lblUnidadSeleccionada);
+    derecha->addWidget(Label3);
+    derecha->addWidget(lblPosicionSeleccionada);
+    derecha->addWidget(PageControl1, 1);
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(panNucleo);
+    arriba->addLayout(derecha, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(Button2);
+    botones->addWidget(Button1);
+    auto* capa = new QVBoxLayout(this);
+    capa->addLayout(arriba);
+    capa->addWidget(GroupBox1);
+    capa->addLayout(botones);
+    capa->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(mapa, &TMapImage::OnMouseMove, this, &TFEscenarioPaisaje::mapaMouseMove);
+    connect(mapa, &TMapImage::OnMouseLeave, this, &TFEscenarioPaisaje::mapaMouseLeave);
+    connect(mapa, &TMapImage::OnMouseDown, this, &TFEscenarioPaisaje::mapaMouseDown);
+    connect(mapaPerfil, &TMapImage::OnMouseMove, this, &TFEscenarioPaisaje::mapaPerfilMouseMove);
+    connect(mapaPerfil, &TMapImage::OnMouseLeave, this, &TFEscenarioPaisaje::mapaPerfilMouseLeave);
+    connect(mapaPerfil, &TMapImage::OnMouseDown, this, &TFEscenarioPaisaje::mapaPerfilMouseDown);
+    // The list's text changes by a pick or by typing.
+    connect(CBSerieSuelos, &QComboBox::activated, this, &TFEscenarioPaisaje::CBSerieSuelosChange);
+    connect(CBSerieSuelos->lineEdit(), &QLineEdit::textEdited, this, &TFEscenarioPaisaje::CBSerieSuelosChange);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFEscenarioPaisaje::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TFEscenarioPaisaje::FormShow() {
+    try {
+        if (!qrySeries.activa())
+            AbrirConsulta(qrySeries, kSeriesVacia);
+        if (!qryUC.activa())
+            AbrirConsulta(qryUC, kUCVacia);
+    } catch (const std::exception& e) {
+        avisar(this, e);
+    }
+    RefrescarGrillas();
+}
+
+void TFEscenarioPaisaje::RefrescarGrillas() {
+    grillas::llenar(dbgEscenarios, qryUC, columnasUC());
+    grillas::llenar(dbgSeries, qrySeries, columnasSeries());
+}
+
+void TFEscenarioPaisaje::mapaMouseMove(Qt::KeyboardModifiers, int X, int Y) {
+    try {
+        const int i = mapa->GetMapAtCursorPos();
+        if (i < 0) {
+            lblUnidadTemp->clear();
+            return;
+        }
+        // The region under the pointer now (a second hit test).
+        const QString d = mapa->GetDescription(mapa->GetMapAtCursorPos());
+        if (!d.startsWith(u'*')) {
+            labhint->hide();
+            lblUnidadTemp->setText(d);
+            return;
+        }
+        // A note keeps its place and text while the pointer stays on notes.
+        if (!labhint->isHidden())
+            return;
+        labhint->clear();
+        labhint->move(X + 40, Y + 20);
+        labhint->setPlainText(d.mid(1).left(100));
+        labhint->setFixedWidth(7 * int(d.size()) + 7);
+        labhint->show();
+        labhint->raise();
+    } catch (const std::exception&) {
+    }
+}
+
+void TFEscenarioPaisaje::mapaMouseLeave() {
+    lblUnidadTemp->clear();
+    lblPosicionTemp->clear();
+}
+
+void TFEscenarioPaisaje::mapaMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    // Every press starts the choice again.
+    const int i = mapa->GetMapAtCursorPos();
+    ToposecuenciaID = 0;
+    CBSerieSuelos->setEnabled(false);
+    // What fails from here on (a missing profile, an unknown unit) only ends
+    // the press; what was set before stays.
+    try {
+        if (i < 0)
+            return;
+        const QString d = mapa->GetDescription(i);
+        if (d.startsWith(u'*'))
+            return;
+        lblUnidadSeleccionada->setText(d);
+        AbrirConsulta(qryAux,
+                      QStringLiteral("select Toposecuencias.* from Toposecuencias LEFT JOIN Nucleos ON "
+                                     "Toposecuencias.ToposecuenciaNucleoID = Nucleos.NucleoID "
+                                     "where Toposecuencias.ToposecuenciaNombre = ? and Nucleos.NucleoID = ?"),
+                      {d, NucleoID});
+        if (qryAux.vacia())
+            return;
+        ToposecuenciaID = qryAux.entero(QStringLiteral("ToposecuenciaID"));
+        const QString base = RutaPrograma + QStringLiteral("data/") + qryAux.texto(QStringLiteral("ToposecuenciaImg"));
+        mapaPerfil->CargarImagen(base + QStringLiteral(".bmp"));
+        mapaPerfil->CargarMapa(base + QStringLiteral(".map"));
+        AbrirConsulta(qryUC, QStringLiteral("select * from UnidadesCartograficas where ToposecuenciaID = ?"),
+                      {ToposecuenciaID});
+        AbrirConsulta(qrySeries, kSeriesVacia);
+        CBSerieSuelos->clear();
+        lblPosicionSeleccionada->clear();
+    } catch (const std::exception&) {
+    }
+    RefrescarGrillas();
+}
+
+void TFEscenarioPaisaje::mapaPerfilMouseMove(Qt::KeyboardModifiers, int, int) {
+    try {
+        const int i = mapaPerfil->GetMapAtCursorPos();
+        lblPosicionTemp->setText(i >= 0 ? mapaPerfil->GetDescription(i) : QString());
+    } catch (const std::exception&) {
+        lblPosicionTemp->clear();
+    }
+}
+
+void TFEscenarioPaisaje::mapaPerfilMouseLeave() {
+    lblPosicionTemp->clear();
+}
+
+void TFEscenarioPaisaje::mapaPerfilMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    const int i = mapaPerfil->GetMapAtCursorPos();
+    PosicionEnTopo = i;
+    if (i < 0)
+        return;
+    try {
+        RefrescarCBySeries(i);
+    } catch (const std::exception& e) {
+        avisar(this, e);
+    }
+}
+
+void TFEscenarioPaisaje::RefrescarCBySeries(int pos) {
+    AbrirConsulta(qrySeries, kSeriesVacia);
+    RefrescarGrillas();
+    AbrirConsulta(
+        qrySeriesXTopo,
+        QStringLiteral("select SeriesXToposecuencia.SerieCodigo, Series.SerieNombre from SeriesXToposecuencia "
+                       "LEFT JOIN Series ON SeriesXToposecuencia.SerieCodigo = Series.SerieCodigo "
+                       "where ToposecuenciaID = ? and OrdenEnToposec = ? "
+                       "GROUP BY SeriesXToposecuencia.SerieCodigo, Series.SerieNombre "
+                       "ORDER BY SeriesXToposecuencia.SerieCodigo, Series.SerieNombre"),
+        {ToposecuenciaID, pos});
+    CBSerieSuelos->clear();
+    if (qrySeriesXTopo.vacia()) {
+        lblPosicionSeleccionada->clear();
+    } else {
+        // A position past the profile's lines keeps the label as it was.
+        try {
+            lblPosicionSeleccionada->setText(mapaPerfil->GetDescription(pos));
+        } catch (const std::exception&) {
+        }
+    }
+    for (int f = 0; f < qrySeriesXTopo.cantidad(); ++f)
+        CBSerieSuelos->addItem(qrySeriesXTopo.valor(f, QStringLiteral("SerieNombre")).toString());
+    // One series is shown but cannot be changed.
+    CBSerieSuelos->setEnabled(CBSerieSuelos->count() >= 2);
+    if (CBSerieSuelos->count() > 0)
+        CBSerieSuelos->setCurrentIndex(0);
+    RefrescarSeries();
+}
+
+void TFEscenarioPaisaje::RefrescarSeries() {
+    if (CBSerieSuelos->count() == 0)
+        return;
+    // When no row has the typed name, the current row stays.
+    qrySeriesXTopo.localizar(QStringLiteral("SerieNombre"), CBSerieSuelos->currentText());
+    SerieCodigo = qrySeriesXTopo.entero(QStringLiteral("SerieCodigo"));
+    AbrirConsulta(qrySeries, QStringLiteral("SELECT * FROM Series WHERE SerieCodigo=? ORDER BY SerieOrden"),
+                  {SerieCodigo});
+    RefrescarGrillas();
+}
+
+void TFEscenarioPaisaje::CBSerieSuelosChange() {
+    try {
+        RefrescarSeries();
+    } catch (const std::exception& e) {
+        avisar(this, e);
+    }
+}
