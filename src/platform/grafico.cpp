@@ -26,8 +26,12 @@ constexpr double kMaximoMarcas = 60;
 
 Serie::Serie(Grafico* grafico, Estilo estilo, EjeVertical eje, QXYSeries* xy)
     : QObject(grafico), grafico_(grafico), xy_(xy), estilo_(estilo), eje_(eje) {
-    xy_->setVisible(true);
     xy_->setName(QString());
+    // A reused series may still hold its former points: they go before it
+    // is seen.
+    pendiente_ = xy_->count() > 0;
+    volcar();
+    xy_->setVisible(true);
     aplicarLapiz();
     aplicarMarcador();
 }

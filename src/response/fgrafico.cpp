@@ -329,11 +329,11 @@ void TFGrafico::construirVentana() {
     edtMed2 = edit("edtMed2");
     rxSMin2 = deslizador("rxSMin2");
     edtMin2 = edit("edtMin2");
-    const QWidget* columna1[] = {edtMax1, rxSMax1, edtMed1, rxSMin1, edtMin1};
-    const QWidget* columna2[] = {edtMax2, rxSMax2, edtMed2, rxSMin2, edtMin2};
+    QWidget* const columna1[] = {edtMax1, rxSMax1, edtMed1, rxSMin1, edtMin1};
+    QWidget* const columna2[] = {edtMax2, rxSMax2, edtMed2, rxSMin2, edtMin2};
     for (int f = 0; f < 5; ++f) {
-        sens->addWidget(const_cast<QWidget*>(columna1[f]), f + 1, 0, Qt::AlignHCenter);
-        sens->addWidget(const_cast<QWidget*>(columna2[f]), f + 1, 1, Qt::AlignHCenter);
+        sens->addWidget(columna1[f], f + 1, 0, Qt::AlignHCenter);
+        sens->addWidget(columna2[f], f + 1, 1, Qt::AlignHCenter);
     }
     lateral->addLayout(sens);
     chkarea = nombrado(new QCheckBox(QStringLiteral("Graficar"), sPanel5), "chkarea");
@@ -426,7 +426,6 @@ void TFGrafico::FormShow() {
     if (!tabAnalisis.activa()) {
         tabAnalisis.abrir(QStringLiteral("SELECT * FROM Analisis ORDER BY AnalisisID"));
         cargarListaAnalisis();
-        tabAnalisisAfterScroll();
     }
     posicionarAnalisis(dbComboAnalisis->keyValue());
 

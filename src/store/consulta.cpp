@@ -39,15 +39,18 @@ void Consulta::cerrar() {
 
 void Consulta::refrescar() {
     const qsizetype donde = fila_;
-    abrir(QString(sql_), QVariantList(valores_));
+    const QString sql = sql_;
+    const QVariantList valores = valores_;
+    abrir(sql, valores);
     fila_ = qBound<qsizetype>(0, donde, filas_.isEmpty() ? 0 : filas_.size() - 1);
 }
 
 bool Consulta::localizar(const QString& campo, const QVariant& valor) {
     const int i = indiceCampo(campo);
     for (qsizetype f = 0; f < filas_.size(); ++f) {
-        if (filas_[f].value(i) == valor) {
-            fila_ = f;
+        const QVariant v = filas_[f].value(i);
+        if (v == valor || (!valor.isNull() && !v.isNull() && v.toString() == valor.toString())) {
+            irA(int(f));
             return true;
         }
     }

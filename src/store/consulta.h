@@ -15,9 +15,10 @@ namespace store {
 class Consulta {
 public:
     Consulta() = default;
+    virtual ~Consulta() = default;
 
     void abrir(const QString& sql, const QVariantList& valores = {});
-    void cerrar();
+    virtual void cerrar();
     // Opens again with the same statement and values, keeping the current
     // row's position where the row count allows.
     void refrescar();
@@ -29,34 +30,35 @@ public:
 
     // Navigation; eof() is true past the last row (and on an empty result).
     bool eof() const { return fila_ >= filas_.size(); }
-    void primero() { fila_ = 0; }
-    void siguiente() {
-        if (fila_ < filas_.size())
-            ++fila_;
-    }
-    void anterior() {
-        if (fila_ > 0)
-            --fila_;
-    }
-    void ultimo() { fila_ = filas_.isEmpty() ? 0 : filas_.size() - 1; }
+    void primero() { irA(0); }
+    void siguiente() { irA(int(fila_) + 1); }
+    void anterior() { irA(int(fila_) - 1); }
+    void ultimo() { irA(filas_.isEmpty() ? 0 : int(filas_.size()) - 1); }
     int posicion() const { return int(fila_); }
-    void irA(int fila) { fila_ = qBound(qsizetype(0), qsizetype(fila), filas_.size()); }
+    void irA(int fila) {
+        antesDeMover();
+        fila_ = qBound(qsizetype(0), qsizetype(fila), filas_.size());
+    }
     // Moves to the first row whose field equals the value; false (and the
     // position unchanged) when no row does.
     bool localizar(const QString& campo, const QVariant& valor);
 
     // Fields of the current row (an unknown field name is an error).
-    QVariant valor(const QString& campo) const;
+    virtual QVariant valor(const QString& campo) const;
     QString texto(const QString& campo) const { return valor(campo).toString(); }
     double numero(const QString& campo) const { return valor(campo).toDouble(); }
     int entero(const QString& campo) const { return valor(campo).toInt(); }
     bool logico(const QString& campo) const { return valor(campo).toBool(); }
 
     QStringList campos() const;
+    bool tieneCampo(const QString& campo) const { return columnas_.indexOf(campo) >= 0; }
     const QVector<QSqlRecord>& filas() const { return filas_; }
-    QVariant valor(int fila, const QString& campo) const;
+    virtual QVariant valor(int fila, const QString& campo) const;
 
-private:
+protected:
+    // Runs before the current row changes (an editable selection posts its
+    // pending edit there).
+    virtual void antesDeMover() {}
     int indiceCampo(const QString& campo) const;
 
     QString sql_;

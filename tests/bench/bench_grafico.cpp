@@ -23,22 +23,22 @@ QTextStream salida(stdout);
 
 void referencia() {
     store::ejecutar(QStringLiteral("INSERT INTO Nucleos (NucleoID, NucleoNombre, NucleoRangoInferior, "
-                                   "NucleoRangoSuperior) VALUES (1, 'Pergamino', 0, 250)"));
-    store::ejecutar(QStringLiteral("INSERT INTO Cultivares VALUES (1, 'DK 692', 'DK692')"));
-    store::ejecutar(
-        QStringLiteral("INSERT INTO Series (SerieCodigo, SerieNombre, SerieOrden) VALUES (10, 'Pergamino', 1)"));
-    store::ejecutar(QStringLiteral("INSERT INTO NUCLEOFOSFORO VALUES (1, 0, 0.9)"));
-    store::ejecutar(QStringLiteral("INSERT INTO NUCLEOAZUFRE VALUES (1, 0, 1)"));
-    store::ejecutar(QStringLiteral("INSERT INTO DetalleModificadores VALUES (0, 0, 'Sin limitaciones')"));
+                                   "NucleoRangoSuperior) VALUES (901, 'Núcleo de prueba', 0, 250)"));
+    store::ejecutar(QStringLiteral("INSERT INTO Cultivares VALUES (901, 'Híbrido de prueba', 'HP 901')"));
+    store::ejecutar(QStringLiteral(
+        "INSERT INTO Series (SerieCodigo, SerieNombre, SerieOrden) VALUES (9001, 'Serie de prueba', 1)"));
+    store::ejecutar(QStringLiteral("INSERT INTO NUCLEOFOSFORO VALUES (901, 0, 0.9)"));
+    store::ejecutar(QStringLiteral("INSERT INTO NUCLEOAZUFRE VALUES (901, 0, 1)"));
     const char* niveles[] = {"P20", "P80", "Prom."};
     for (int n = 0; n < 3; ++n)
-        store::ejecutar(QStringLiteral("INSERT INTO Curvas (CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, "
-                                       "CurvaSerie, CurvaCurva, CurvaValorA, CurvaValorB, CurvaValorC, "
-                                       "CURVACONDICIONSUELO, CURVAFECHASIEMBRA) VALUES ('Pergamino', 'DK 692', 'CC', "
-                                       "'Pergamino', ?, ?, 45, -0.11, 'C1', '15/09')"),
-                        {QString::fromLatin1(niveles[n]), 3000 + 1000 * n});
+        store::ejecutar(
+            QStringLiteral("INSERT INTO Curvas (CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, "
+                           "CurvaSerie, CurvaCurva, CurvaValorA, CurvaValorB, CurvaValorC, "
+                           "CURVACONDICIONSUELO, CURVAFECHASIEMBRA) VALUES ('Núcleo de prueba', 'Híbrido de prueba', "
+                           "'CC', 'Serie de prueba', ?, ?, 45, -0.11, 'C1', '15/09')"),
+            {QString::fromLatin1(niveles[n]), 3000 + 1000 * n});
     for (int d = 0; d < 10; ++d)
-        store::ejecutar(QStringLiteral("INSERT INTO FENOLOGIA VALUES (1, 1, '15/09', ?, ?, ?)"),
+        store::ejecutar(QStringLiteral("INSERT INTO FENOLOGIA VALUES (901, 901, '15/09', ?, ?, ?)"),
                         {QStringLiteral("1900-12-%1T00:00:00").arg(10 + d),
                          QStringLiteral("1901-02-%1T00:00:00").arg(10 + d), 0.1 * (d + 1)});
 }
@@ -53,7 +53,7 @@ int analisis(int escenarios) {
                            "EscenarioCultivarID, EscenarioSerieCodigo, EscenarioCondicionHidrica, "
                            "EscenarioCondicionSuelo, EscenarioModFosforo, EscenarioModAzufre, EscenarioFechaSiembra, "
                            "EscenarioP80, EscenarioProm, EscenarioP20, EscenarioIncremento, EscenarioMargen) "
-                           "VALUES (?, ?, 1, 1, 10, 1, 1, 0, 0, '15/09', 1, 1, 1, 1, 1)"),
+                           "VALUES (?, ?, 901, 901, 9001, 1, 1, 0, 0, '15/09', 1, 1, 1, 1, 1)"),
             {id, QStringLiteral("Escenario %1").arg(e + 1)});
     return id;
 }
@@ -124,16 +124,17 @@ int main(int argc, char** argv) {
         std::sort(ms.begin(), ms.end());
         informar(QStringLiteral("Primera reconstrucción, 10 escenarios, al mostrar"), {ms.first(), ms[ms.size() / 2]});
     }
-    {
+    for (int id : {diez, cuarenta}) {
         // On screen, with the drawing of the charts that follows.
         TFGrafico v;
         v.setWindowState(Qt::WindowNoState);
         v.resize(1280, 800);
-        v.dbComboAnalisis->setKeyValue(diez);
+        v.dbComboAnalisis->setKeyValue(id);
         v.show();
         QApplication::processEvents();
-        informar(QStringLiteral("Reconstrucción, 10 escenarios, en pantalla"), medir(20, [&] { v.FormShow(); }));
-        informar(QStringLiteral("Reconstrucción y dibujo, 10 escenarios, en pantalla"), medir(10, [&] {
+        const int n = v.qryGrilla.cantidad();
+        informar(QStringLiteral("Reconstrucción, %1 escenarios, en pantalla").arg(n), medir(20, [&] { v.FormShow(); }));
+        informar(QStringLiteral("Reconstrucción y dibujo, %1 escenarios, en pantalla").arg(n), medir(10, [&] {
                      v.FormShow();
                      v.Grafico->grab();
                      v.Grafico2->grab();

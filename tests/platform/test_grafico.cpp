@@ -115,6 +115,7 @@ private slots:
             s->setShowInLegend(i != 2);
             QVERIFY(s->active());
             QCOMPARE(s->tag(), 0);
+            QCOMPARE(s->xy()->count(), 0); // nothing of the former points is drawn
         }
         QCOMPARE(g.cantidadSeries(), 4);
         // The chart draws them in that order, on their axes; the legend lists

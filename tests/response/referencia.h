@@ -18,15 +18,16 @@ struct Curva {
 };
 
 struct Sitio {
-    int nucleoId = 1;
-    QString nucleo = QStringLiteral("Pergamino");
+    // Ids and names that the shipped reference data does not use.
+    int nucleoId = 901;
+    QString nucleo = QStringLiteral("Núcleo de prueba");
     int desde = 0;
     int hasta = 250;
-    int cultivarId = 1;
-    QString cultivar = QStringLiteral("DK 692");
-    QString descripcion = QStringLiteral("DK692 MGRR");
-    int serieCodigo = 10;
-    QString serie = QStringLiteral("Pergamino");
+    int cultivarId = 901;
+    QString cultivar = QStringLiteral("Híbrido de prueba");
+    QString descripcion = QStringLiteral("HP 901");
+    int serieCodigo = 9001;
+    QString serie = QStringLiteral("Serie de prueba");
     QString fecha = QStringLiteral("15/09");
     int suelo = 1;   // "C1"
     int hidrica = 1; // "CC"

@@ -164,6 +164,38 @@ private slots:
                 QVERIFY(!g->serie(j)->active());
     }
 
+    // A scenario of the shipped reference data: Pergamino, the intermediate
+    // hybrid, the Pergamino series, field capacity, soil C1, sown 15-Sep.
+    void escenarioDeLosDatosDelPrograma() {
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        Sitio pergamino;
+        pergamino.nucleoId = 3;
+        pergamino.cultivarId = 1;
+        pergamino.serieCodigo = 1;
+        pergamino.fecha = QStringLiteral("15-Sep");
+        pergamino.codigoFosforo = 1;
+        pergamino.codigoAzufre = 0;
+        const int an = insertarAnalisis(QStringLiteral("Pergamino"));
+        const int e = insertarEscenario(an, pergamino, QStringLiteral("Pergamino 15-Sep"));
+        auto v = abrir(an);
+        QVERIFY(carpeta.dialogos.mensajes.isEmpty());
+        QCOMPARE(v->Grafico->cantidadSeries(), 6);
+        store::Consulta esperado;
+        esperado.abrir(QStringLiteral("SELECT CurvaValorA FROM Curvas WHERE CurvaNucleo = 'Pergamino' AND "
+                                      "CurvaCultivar = 'Híbrido Intermedio' AND CurvaSerie = 'Pergamino' AND "
+                                      "CurvaCondicionHidrica = 'CC' AND CURVACONDICIONSUELO = 'C1' AND "
+                                      "CURVAFECHASIEMBRA = '15-Sep' AND CurvaCurva = 'P80'"));
+        QCOMPARE(escenario(e).numero("EscenarioP80ValorA"), esperado.numero("CurvaValorA"));
+        store::Consulta mod;
+        mod.abrir(QStringLiteral("SELECT F.NucleoFosforoModificador * A.NucleoAzufreModificador AS M FROM "
+                                 "NUCLEOFOSFORO F, NUCLEOAZUFRE A WHERE F.NucleoFosforo = 3 AND "
+                                 "F.NucleoFosforoCodigo = 1 AND A.NucleoAzufre = 3 AND A.NucleoAzufreCodigo = 0"));
+        QVERIFY(mod.numero("M") > 0);
+        QCOMPARE(v->Grafico->serie(2)->puntos()[0].y(), mod.numero("M") * esperado.numero("CurvaValorA"));
+        QVERIFY(v->FFenologia->Grafico3->serie(0)->cantidadPuntos() > 0);
+    }
+
     void elUndecimoEscenarioRepiteElPrimerColor() {
         CarpetaPrograma carpeta;
         VentanasAmpliadas ampliadas;
@@ -288,12 +320,13 @@ private slots:
         insertarSitio(s);
         insertarCurvas(s);
         store::ejecutar(QStringLiteral("INSERT INTO Fertilizantes (Nombre, PorcentajeNitrogeno, Costo) VALUES "
-                                       "('Urea', 46, 460), ('Agua', 0, 10)"));
+                                       "('Urea de prueba', 46, 460), ('Agua', 0, 10)"));
         const int conUrea = insertarAnalisis(QStringLiteral("Con urea"));
-        store::ejecutar(QStringLiteral("UPDATE Analisis SET AnalisisFertilizanteID = (SELECT ID FROM Fertilizantes "
-                                       "WHERE Nombre = 'Urea'), AnalisisCostoFertTn = 460, AnalisisNDispRef = 40 "
-                                       "WHERE AnalisisID = ?"),
-                        {conUrea});
+        store::ejecutar(
+            QStringLiteral("UPDATE Analisis SET AnalisisFertilizanteID = (SELECT ID FROM Fertilizantes "
+                           "WHERE Nombre = 'Urea de prueba'), AnalisisCostoFertTn = 460, AnalisisNDispRef = 40 "
+                           "WHERE AnalisisID = ?"),
+            {conUrea});
         const int sinFert = insertarAnalisis(QStringLiteral("Sin fertilizante"));
         store::ejecutar(
             QStringLiteral("UPDATE Analisis SET AnalisisCostoFertTn = 460, AnalisisNDispRef = 40 WHERE AnalisisID = ?"),
@@ -406,7 +439,7 @@ private slots:
         insertarCurvas(s);
         const int a1 = insertarAnalisis(QStringLiteral("Primero"));
         const int a2 = insertarAnalisis(QStringLiteral("Segundo"));
-        insertarEscenario(a1, s, QStringLiteral("E1"));
+        const int e1 = insertarEscenario(a1, s, QStringLiteral("E1"));
         insertarEscenario(a2, s, QStringLiteral("E2a"));
         insertarEscenario(a2, s, QStringLiteral("E2b"));
 
@@ -418,6 +451,9 @@ private slots:
             QVERIFY(v && v->isVisible());
             seriesPrimero = v->Grafico->cantidadSeries();
             v->FFenologia->show();
+            // A pending change of a scenario's flag is stored before the
+            // window moves to the other analysis.
+            v->qryGrilla.asignar(QStringLiteral("ESCENARIOMARGEN"), true);
             const int i = v->dbComboAnalisis->findText(QStringLiteral("Segundo"));
             v->dbComboAnalisis->setCurrentIndex(i);
             emit v->dbComboAnalisis->activated(i);
@@ -436,6 +472,7 @@ private slots:
         store::Consulta estado;
         estado.abrir(QStringLiteral("SELECT AnalisisId FROM Estado"));
         QCOMPARE(estado.entero("AnalisisId"), a2);
+        QVERIFY(escenario(e1).logico("EscenarioMargen"));
         delete FGrafico;
         QVERIFY(FGrafico == nullptr);
     }
