@@ -1,6 +1,7 @@
 #include "umain.h"
 
 #include "acercade.h"
+#include "analisis_abrir.h"
 #include "areaclic.h"
 #include "arte.h"
 #include "ayuda.h"
@@ -61,8 +62,6 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent), carpetaPrograma_(CarpetaDelEj
         a->setEnabled(false);
     Recuperardatos1->setEnabled(false);
     imgImportar->setEnabled(false);
-    imgNuevo->setEnabled(false);
-    imgAnterior->setEnabled(false);
 
     connect(imgNuevo, &AreaClic::clic, this, &TFMain::imgNuevoClick);
     connect(imgAnterior, &AreaClic::clic, this, &TFMain::imgAnteriorClick);
@@ -121,9 +120,9 @@ void TFMain::FormResize() {
     imgSistema->move(origen + kPosSistema);
 }
 
-void TFMain::imgNuevoClick() {}
+void TFMain::imgNuevoClick() { AbrirNuevoAnalisis(this); }
 
-void TFMain::imgAnteriorClick() {}
+void TFMain::imgAnteriorClick() { AbrirListaAnalisis(this); }
 
 QPoint TFMain::puntoMenuSistema() const {
     return QPoint(imgSistema->x(), imgSistema->y() + imgSistema->height() + 30);

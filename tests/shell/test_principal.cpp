@@ -122,6 +122,32 @@ private slots:
         FMain->menuSistema->hide();
     }
 
+    void botonesAbrenLosAnalisis_data() {
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("ventana");
+        QTest::newRow("nuevo") << "imgNuevo" << "TFNuevoAnalisis";
+        QTest::newRow("anteriores") << "imgAnterior" << "TFABMAnalisis";
+    }
+    void botonesAbrenLosAnalisis() {
+        QFETCH(QString, area);
+        QFETCH(QString, ventana);
+        CarpetaPrograma carpeta(false);
+        iniciar(carpeta.ruta());
+        FMain->show();
+        QString abierta;
+        QTimer::singleShot(0, FMain, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal) {
+                abierta = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        QTest::mouseClick(FMain->findChild<AreaClic*>(area), Qt::LeftButton);
+        QCOMPARE(abierta, ventana);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!FMain->imgImportar->isEnabled()); // the regions import is not available yet
+    }
+
     void manualPresente() {
         CarpetaPrograma carpeta(false);
         iniciar(carpeta.ruta());
