@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
@@ -295,11 +296,39 @@ void Grafico::aplicarIncremento(Eje eje) {
     auto* valores = static_cast<QValueAxis*>(d.eje);
     if (marcas >= 1 && marcas <= kMaximoMarcas) {
         valores->setTickAnchor(desde);
-        valores->setTickInterval(d.incremento);
+        valores->setTickInterval(pasoLegible(eje, d.incremento));
         valores->setTickType(QValueAxis::TicksDynamic);
     } else {
         valores->setTickType(QValueAxis::TicksFixed);
     }
+}
+
+double Grafico::pasoLegible(Eje eje, double incremento) const {
+    // The increment is the finest step of the labels: where the plot is too
+    // small for a label at every step, labels go every 2, 5, 10, 20, ... steps
+    // instead of overlapping (QtCharts would draw them all, elided to "...").
+    const double rango = std::abs(limite(eje, true) - limite(eje, false));
+    const QRectF area = chart()->plotArea();
+    const QFontMetricsF metricas(datos(eje).eje->labelsFont());
+    double espacio;
+    double etiqueta;
+    if (eje == Eje::Inferior) {
+        espacio = area.width() > 0 ? area.width() : width() * 0.7;
+        const double mayor = std::max(std::abs(limite(eje, true)), std::abs(limite(eje, false)));
+        etiqueta = metricas.horizontalAdvance(QLocale().toString(-mayor, 'g', 6)) + metricas.averageCharWidth() * 2;
+    } else {
+        espacio = area.height() > 0 ? area.height() : height() * 0.6;
+        etiqueta = metricas.height() * 1.4;
+    }
+    if (rango <= 0 || espacio <= 0 || etiqueta <= 0)
+        return incremento;
+    const double caben = std::max(1.0, espacio / etiqueta);
+    static const double factores[] = {1, 2, 5};
+    for (double escala = 1; escala < 1e9; escala *= 10)
+        for (double f : factores)
+            if (rango / (incremento * f * escala) <= caben)
+                return incremento * f * escala;
+    return incremento;
 }
 
 void Grafico::setAutomatico(Eje eje, bool automatico) {

@@ -174,6 +174,8 @@ private:
     const DatosEje& datos(Eje eje) const { return ejes_[int(eje)]; }
     QXYSeries* ancla(EjeVertical eje) const { return eje == EjeVertical::Izquierdo ? anclaIzq_ : anclaDer_; }
     void aplicarIncremento(Eje eje);
+    double pasoLegible(Eje eje, double incremento) const;
+    bool ajustandoPasos_ = false;
     void marcarEscalas();
     void escalarAutomaticos() const;
     double limite(Eje eje, bool maximo) const;

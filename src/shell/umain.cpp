@@ -120,9 +120,13 @@ void TFMain::FormResize() {
     imgSistema->move(origen + kPosSistema);
 }
 
-void TFMain::imgNuevoClick() { AbrirNuevoAnalisis(this); }
+void TFMain::imgNuevoClick() {
+    AbrirNuevoAnalisis(this);
+}
 
-void TFMain::imgAnteriorClick() { AbrirListaAnalisis(this); }
+void TFMain::imgAnteriorClick() {
+    AbrirListaAnalisis(this);
+}
 
 QPoint TFMain::puntoMenuSistema() const {
     return QPoint(imgSistema->x(), imgSistema->y() + imgSistema->height() + 30);

@@ -5,11 +5,14 @@
 
 #include <QAbstractAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QValueAxis>
+#include <cmath>
 
 using platform::Eje;
 using platform::EjeVertical;
@@ -181,6 +184,36 @@ private slots:
         QVERIFY(!g.automatico(Eje::Derecho));
         QCOMPARE(g.maximo(Eje::Derecho), 10.0);
         QCOMPARE(g.maximo(Eje::Izquierdo), 9000.0);
+    }
+
+    void etiquetasQueNoSeEncimen_data() {
+        QTest::addColumn<int>("alto");
+        QTest::newRow("bajo") << 260;
+        QTest::newRow("alto") << 2400;
+    }
+    void etiquetasQueNoSeEncimen() {
+        QFETCH(int, alto);
+        Grafico g;
+        g.resize(500, alto);
+        g.show();
+        g.setRango(Eje::Derecho, -200, 200);
+        g.setIncremento(Eje::Derecho, 10);
+        QCoreApplication::processEvents();
+        auto* eje = qobject_cast<QValueAxis*>(g.chart()->axes(Qt::Vertical).at(1));
+        QVERIFY(eje);
+        const double paso = eje->tickInterval();
+        QCOMPARE(g.incremento(Eje::Derecho), 10.0); // what the analysis keeps
+        // Labels go at a multiple of the increment, one every 1, 2 or 5 x 10^k steps ...
+        const double veces = paso / 10;
+        const double decada = std::pow(10, std::floor(std::log10(veces) + 1e-9));
+        QVERIFY2(QList<double>({1, 2, 5}).contains(std::round(veces / decada)), qPrintable(QString::number(paso)));
+        // ... and never closer than a line of text.
+        const double etiquetas = 400 / paso;
+        QVERIFY(g.chart()->plotArea().height() / etiquetas >= QFontMetricsF(eje->labelsFont()).height());
+        if (alto > 2000)
+            QCOMPARE(paso, 10.0);
+        else
+            QVERIFY(paso > 10);
     }
 
     void valorAPixelYDeVuelta() {

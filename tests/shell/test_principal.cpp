@@ -125,8 +125,10 @@ private slots:
     void botonesAbrenLosAnalisis_data() {
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("ventana");
-        QTest::newRow("nuevo") << "imgNuevo" << "TFNuevoAnalisis";
-        QTest::newRow("anteriores") << "imgAnterior" << "TFABMAnalisis";
+        QTest::newRow("nuevo") << "imgNuevo"
+                               << "TFNuevoAnalisis";
+        QTest::newRow("anteriores") << "imgAnterior"
+                                    << "TFABMAnalisis";
     }
     void botonesAbrenLosAnalisis() {
         QFETCH(QString, area);
