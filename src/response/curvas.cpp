@@ -73,15 +73,6 @@ QString textoEcuacion(double m, const Coeficientes& k, const QLocale& local) {
     return texto.left(kLargoEcuacion);
 }
 
-QString condicionHidricaCurva(int codigo) {
-    static const char* const t[] = {"CC", "MH", "SC", "NP"};
-    return codigo >= 1 && codigo <= 4 ? QString::fromLatin1(t[codigo - 1]) : QString();
-}
-
-QString condicionSueloCurva(int codigo) {
-    return codigo >= 1 && codigo <= 4 ? QStringLiteral("C%1").arg(codigo) : QString();
-}
-
 double leerNumero(const QString& texto, const QLocale& local) {
     const QString limpio = texto.trimmed();
     if (limpio.isEmpty())

@@ -70,10 +70,6 @@ PuntosNivel calcularPuntos(double modificador, const Coeficientes& k, int desde,
 QString textoEcuacion(double modificador, const Coeficientes& k, const QLocale& local = QLocale());
 inline constexpr int kLargoEcuacion = 50;
 
-// Codes of the scenario as texts of the curve table ("" for unknown codes).
-QString condicionHidricaCurva(int codigo);
-QString condicionSueloCurva(int codigo);
-
 // A number typed in an edit, in the locale's format; empty, blank or
 // unreadable text counts as 0.
 double leerNumero(const QString& texto, const QLocale& local = QLocale());

@@ -3,6 +3,7 @@
 #include "ayuda.h"
 #include "basedatos.h"
 #include "combobusqueda.h"
+#include "codigos.h"
 #include "curvas.h"
 #include "dialogos.h"
 #include "estado.h"
@@ -517,8 +518,8 @@ void TFGrafico::GenerarCurvasEscenario(int k) {
                   {qryGrilla.valor(QStringLiteral("NUCLEONOMBRE")), qryGrilla.valor(QStringLiteral("CULTIVARNOMBRE")),
                    qryGrilla.valor(QStringLiteral("NOMBRESERIE")),
                    qryGrilla.valor(QStringLiteral("ESCENARIOFECHASIEMBRA")),
-                   curvas::condicionSueloCurva(qryGrilla.entero(QStringLiteral("ESCENARIOCONDICIONSUELO"))),
-                   curvas::condicionHidricaCurva(qryGrilla.entero(QStringLiteral("ESCENARIOCONDICIONHIDRICA")))});
+                   codigos::condicionSueloCurva(qryGrilla.entero(QStringLiteral("ESCENARIOCONDICIONSUELO"))),
+                   codigos::condicionHidricaCurva(qryGrilla.entero(QStringLiteral("ESCENARIOCONDICIONHIDRICA")))});
     if (qryAux.vacia()) {
         qryAux.cerrar();
         platform::dialogos().mensaje(this, kSinDatos, platform::kAtencion, platform::Icono::Informacion);

@@ -2,6 +2,7 @@
 // curves over a range, equation texts, the choice of one curve per level and
 // the cost figure of the margin.
 
+#include "codigos.h"
 #include "curvas.h"
 
 #include <QTest>
@@ -165,11 +166,11 @@ private slots:
     }
 
     void codigosYNumeros() {
-        QCOMPARE(curvas::condicionHidricaCurva(1), QStringLiteral("CC"));
-        QCOMPARE(curvas::condicionHidricaCurva(4), QStringLiteral("NP"));
-        QCOMPARE(curvas::condicionHidricaCurva(5), QString());
-        QCOMPARE(curvas::condicionSueloCurva(3), QStringLiteral("C3"));
-        QCOMPARE(curvas::condicionSueloCurva(0), QString());
+        QCOMPARE(codigos::condicionHidricaCurva(1), QStringLiteral("CC"));
+        QCOMPARE(codigos::condicionHidricaCurva(4), QStringLiteral("NP"));
+        QCOMPARE(codigos::condicionHidricaCurva(5), QString());
+        QCOMPARE(codigos::condicionSueloCurva(3), QStringLiteral("C3"));
+        QCOMPARE(codigos::condicionSueloCurva(0), QString());
         const QLocale coma(QLocale::Spanish, QLocale::Argentina);
         QCOMPARE(curvas::leerNumero(QStringLiteral(" 60,5 "), coma), 60.5);
         QCOMPARE(curvas::leerNumero(QStringLiteral("   "), coma), 0.0);
