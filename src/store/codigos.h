@@ -18,9 +18,9 @@ inline QString condicionHidricaCurva(int codigo) {
     return codigo >= 1 && codigo <= 4 ? t[codigo - 1] : QString();
 }
 
-// Soil condition 1..4, "C1".."C4" in the curves.
+// Soil condition 1..4, "C1".."C4" in the curves; any other code names none.
 inline QString condicionSueloCurva(int codigo) {
-    return QStringLiteral("C%1").arg(codigo);
+    return codigo >= 1 && codigo <= 4 ? QStringLiteral("C%1").arg(codigo) : QString();
 }
 
 inline QString enfermedad(int codigo) {
