@@ -1,5 +1,7 @@
 #include "grilla.h"
 
+#include "grillaconsulta.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -109,26 +111,16 @@ QLocale local() {
     return l;
 }
 
-namespace {
-bool vacioOCero(const QVariant& v) {
-    return v.isNull() || !v.isValid() || v.toDouble() == 0.0;
-}
-} // namespace
-
+// The same display formats as the pickers' grids; an empty value shows as a
+// blank like a zero.
 QString unDecimalOpcional(const QVariant& v) {
-    if (vacioOCero(v))
-        return QStringLiteral(" ");
-    QString t = local().toString(v.toDouble(), 'f', 1);
-    const QString cero = QLocale().decimalPoint() + QStringLiteral("0");
-    if (t.endsWith(cero))
-        t.chop(cero.size());
-    return t;
+    const QString t = grillas::mostrar(v, grillas::Formato::UnDecimal);
+    return t.isEmpty() ? QStringLiteral(" ") : t;
 }
 
 QString unDecimal(const QVariant& v) {
-    if (vacioOCero(v))
-        return QStringLiteral(" ");
-    return local().toString(v.toDouble(), 'f', 1);
+    const QString t = grillas::mostrar(v, grillas::Formato::FijoDecimal);
+    return t.isEmpty() ? QStringLiteral(" ") : t;
 }
 
 QString dosDecimalesSinCero(const QVariant& v) {

@@ -2,8 +2,8 @@
 
 #include "ayuda.h"
 #include "basedatos.h"
-#include "combobusqueda.h"
 #include "codigos.h"
+#include "combobusqueda.h"
 #include "curvas.h"
 #include "dialogos.h"
 #include "estado.h"
