@@ -11,6 +11,7 @@
 #include "grafico.h"
 #include "graficoampliado.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -24,7 +25,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -62,12 +65,15 @@ const QString kSqlGrilla = QStringLiteral(
     "AND ES.ESCENARIOANALISISID = ANA.ANALISISID AND ES.ESCENARIOMODFOSFORO = DM.CODIGOFOSFORO "
     "AND ES.ESCENARIOMODAZUFRE = DM.CODIGOAZUFRE AND ANA.ANALISISID = ? ORDER BY ESCENARIOID");
 
-// The curves of one configuration of region, hybrid, soil series, sowing
-// date, soil and water condition, one row per level in level order.
-const QString kSqlCurvas = QStringLiteral(
-    "SELECT DISTINCT CURVACURVA, CURVAVALORA, CURVAVALORB, CURVAVALORC FROM CURVAS WHERE CURVANUCLEO = ? "
-    "AND CURVACULTIVAR = ? AND CURVASERIE = ? AND CURVAFECHASIEMBRA = ? AND CURVACONDICIONSUELO = ? "
-    "AND CURVACONDICIONHIDRICA = ? ORDER BY CURVACURVA");
+// The distinct curves of one configuration of region, hybrid, soil series,
+// sowing date, soil and water condition, in level order. A level stored
+// twice with different coefficients comes in the order its rows were stored,
+// so that the same one (the first) is drawn at every rebuild.
+const QString kSqlCurvas =
+    QStringLiteral("SELECT CURVACURVA, CURVAVALORA, CURVAVALORB, CURVAVALORC FROM CURVAS WHERE CURVANUCLEO = ? "
+                   "AND CURVACULTIVAR = ? AND CURVASERIE = ? AND CURVAFECHASIEMBRA = ? AND CURVACONDICIONSUELO = ? "
+                   "AND CURVACONDICIONHIDRICA = ? GROUP BY CURVACURVA, CURVAVALORA, CURVAVALORB, CURVAVALORC "
+                   "ORDER BY CURVACURVA, MIN(CURVAID)");
 
 const QString kSqlModificadores = QStringLiteral(
     "SELECT F.NUCLEOFOSFOROMODIFICADOR AS MFOSFORO, A.NUCLEOAZUFREMODIFICADOR AS MAZUFRE "
@@ -91,6 +97,55 @@ QLabel* etiqueta(const QString& texto, QWidget* padre, bool negrita = false) {
 template <typename T> T* nombrado(T* w, const char* nombre) {
     w->setObjectName(QLatin1String(nombre));
     return w;
+}
+
+// Draws the yes/no cells of the scenario grid as a check box in the middle of
+// the cell (the view's own drawing puts it at the left edge).
+class CasillaCentrada : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override {
+        const QVariant marca = indice.data(Qt::CheckStateRole);
+        if (!marca.isValid()) {
+            QStyledItemDelegate::paint(pintor, opcion, indice);
+            return;
+        }
+        QStyleOptionViewItem celda = opcion;
+        initStyleOption(&celda, indice);
+        const QWidget* vista = opcion.widget;
+        QStyle* estilo = vista ? vista->style() : QApplication::style();
+        const QRect lugar = estilo->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &celda, vista);
+        celda.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        estilo->drawControl(QStyle::CE_ItemViewItem, &celda, pintor, vista);
+        QStyleOptionViewItem casilla = celda;
+        casilla.rect = QStyle::alignedRect(opcion.direction, Qt::AlignCenter, lugar.size(), opcion.rect);
+        casilla.state &= ~QStyle::State_HasFocus;
+        casilla.state |= marca.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        estilo->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &casilla, pintor, vista);
+    }
+};
+
+// Enter in the scenario grid moves to the next shown cell of the row, and
+// from the last one to the first shown cell of the next row.
+void siguienteCelda(QTableView* grilla) {
+    const QAbstractItemModel* modelo = grilla->model();
+    const QModelIndex actual = grilla->currentIndex();
+    if (!actual.isValid())
+        return;
+    auto primeraVisible = [&](int desde) {
+        for (int c = desde; c < modelo->columnCount(); ++c)
+            if (!grilla->isColumnHidden(c))
+                return c;
+        return -1;
+    };
+    int fila = actual.row();
+    int columna = primeraVisible(actual.column() + 1);
+    if (columna < 0 && fila + 1 < modelo->rowCount()) {
+        ++fila;
+        columna = primeraVisible(0);
+    }
+    if (columna >= 0)
+        grilla->setCurrentIndex(modelo->index(fila, columna));
 }
 
 } // namespace
@@ -281,7 +336,7 @@ void TFGrafico::construirVentana() {
 
     labHint = nombrado(new QPlainTextEdit(area), "labHint");
     labHint->setReadOnly(true);
-    labHint->setStyleSheet(QStringLiteral("background: #FFFFE1;"));
+    labHint->setStyleSheet(QStringLiteral("background: #FFFBF0;")); // cream
     labHint->hide();
 
     // Side panel.
@@ -361,6 +416,12 @@ void TFGrafico::construirVentana() {
     grilla->setMinimumHeight(150);
     for (int c = 0; c < int(ModeloGrilla::columnas().size()); ++c)
         grilla->setColumnHidden(c, !ModeloGrilla::columnas()[c].visible);
+    grilla->setItemDelegate(new CasillaCentrada(grilla));
+    for (const QKeySequence& tecla : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* enter = new QShortcut(tecla, grilla);
+        enter->setContext(Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, grilla, [this] { siguienteCelda(grilla); });
+    }
     banda->addWidget(grilla);
     auto* botones = new QHBoxLayout;
     Button3 = nombrado(new QPushButton(QStringLiteral("Agregar Escenario"), this), "Button3");

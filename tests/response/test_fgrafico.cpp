@@ -19,6 +19,7 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -296,6 +297,101 @@ private slots:
         QCOMPARE(v->grilla->model()->headerData(35, Qt::Horizontal).toString(), QStringLiteral("Funcion P20"));
         QVERIFY(v->grilla->isColumnHidden(0));
         QVERIFY(!v->grilla->isColumnHidden(33));
+    }
+
+    // The grid's shown columns, by the numbers the scenario clicks use, and
+    // Enter moving over the shown cells only.
+    void grillaColumnasYEnter_data() {
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<int>("filaSiguiente");
+        QTest::addColumn<int>("columnaSiguiente");
+        QTest::newRow("a la celda de al lado") << 0 << 1 << 0 << 2;
+        QTest::newRow("saltea las ocultas") << 0 << 7 << 0 << 15;
+        QTest::newRow("saltea una oculta") << 0 << 20 << 0 << 22;
+        QTest::newRow("de la última a la fila siguiente") << 0 << 35 << 1 << 1;
+        QTest::newRow("la última celda queda") << 1 << 35 << 1 << 35;
+    }
+    void grillaColumnasYEnter() {
+        QFETCH(int, fila);
+        QFETCH(int, columna);
+        QFETCH(int, filaSiguiente);
+        QFETCH(int, columnaSiguiente);
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        const int an = insertarAnalisis(QStringLiteral("A"));
+        insertarEscenario(an, s, QStringLiteral("E1"));
+        insertarEscenario(an, s, QStringLiteral("E2"));
+        auto v = abrir(an);
+
+        QStringList mostradas;
+        QList<int> numeros;
+        for (int c = 0; c < v->grilla->model()->columnCount(); ++c) {
+            if (!v->grilla->isColumnHidden(c)) {
+                numeros.append(c);
+                mostradas.append(v->grilla->model()->headerData(c, Qt::Horizontal).toString());
+            }
+        }
+        QCOMPARE(numeros, (QList<int>{1, 2, 3, 4, 5, 6, 7, 15, 17, 18, 20, 22, 32, 33, 34, 35}));
+        QCOMPARE(mostradas, (QStringList{"Nombre", "P80", "Promedio", "P20", "Incremento", "Margen", "Fenología",
+                                         "Fecha Siembra", "Híbrido", "% Carbono", "Serie", "Condición Hídrica",
+                                         "Modificadores", "Función P80", "Función Prom", "Funcion P20"}));
+        for (int c = 2; c <= 7; ++c)
+            QVERIFY(v->grilla->model()->index(0, c).data(Qt::CheckStateRole).isValid());
+
+        v->setWindowState(Qt::WindowNoState);
+        v->show();
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
+        v->grilla->setFocus();
+        v->grilla->setCurrentIndex(v->grilla->model()->index(fila, columna));
+        QTest::keyClick(v->grilla, Qt::Key_Return);
+        QCOMPARE(v->grilla->currentIndex().row(), filaSiguiente);
+        QCOMPARE(v->grilla->currentIndex().column(), columnaSiguiente);
+        QVERIFY(v->isVisible());
+        v->close();
+    }
+
+    // What the rebuild takes from the analysis besides the curves: the chart
+    // backgrounds and the sensitivity block.
+    void ajustesDelAnalisis_data() {
+        QTest::addColumn<int>("minGrano");
+        QTest::addColumn<int>("maxGrano");
+        QTest::addColumn<int>("minFert");
+        QTest::addColumn<int>("maxFert");
+        QTest::addColumn<qint64>("color");
+        QTest::addColumn<QList<int>>("deslizadores"); // rxSMin1, rxSMax1, rxSMin2, rxSMax2
+        QTest::newRow("todo en cero") << 0 << 0 << 0 << 0 << qint64(0) << QList<int>{100, 0, 100, 0};
+        QTest::newRow("porcentajes") << 15 << 80 << 5 << 30 << qint64(0x0000FF) << QList<int>{85, 80, 95, 30};
+    }
+    void ajustesDelAnalisis() {
+        QFETCH(int, minGrano);
+        QFETCH(int, maxGrano);
+        QFETCH(int, minFert);
+        QFETCH(int, maxFert);
+        QFETCH(qint64, color);
+        QFETCH(QList<int>, deslizadores);
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        const int an = insertarAnalisis(QStringLiteral("A"));
+        store::ejecutar(QStringLiteral("UPDATE Analisis SET AnalisisMinimoGrano = ?, AnalisisMaximoGrano = ?, "
+                                       "AnalisisMinimoFert = ?, AnalisisMaximoFert = ?, AnalisisColor = ?, "
+                                       "AnalisisCostoFertTn = 420 WHERE AnalisisID = ?"),
+                        {minGrano, maxGrano, minFert, maxFert, color, an});
+        auto v = abrir(an);
+        QCOMPARE(v->Grafico->colorFondo(), curvas::colorDeEntero(color));
+        QCOMPARE(v->Grafico2->colorFondo(), curvas::colorDeEntero(color));
+        QCOMPARE(v->edtMin1->text(), QString::number(minGrano));
+        QCOMPARE(v->edtMax1->text(), QString::number(maxGrano));
+        QCOMPARE(v->edtMin2->text(), QString::number(minFert));
+        QCOMPARE(v->edtMax2->text(), QString::number(maxFert));
+        QCOMPARE((QList<int>{v->rxSMin1->value(), v->rxSMax1->value(), v->rxSMin2->value(), v->rxSMax2->value()}),
+                 deslizadores);
+        QCOMPARE(v->edtMed1->text(), v->EPrecio->text());
+        QCOMPARE(v->edtMed1->text(), QStringLiteral("180"));
+        QCOMPARE(v->edtMed2->text(), QStringLiteral("420"));
     }
 
     void sinMultiplicadoresCurvasPlanas() {
