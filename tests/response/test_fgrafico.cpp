@@ -525,6 +525,52 @@ private slots:
         v.close();
     }
 
+    // Every way of closing the window stores what is pending and empties
+    // the enlarged charts before the modal display ends.
+    void cerrarDeCadaForma_data() {
+        QTest::addColumn<QString>("forma");
+        QTest::newRow("Salir") << QStringLiteral("Salir");
+        QTest::newRow("Escape") << QStringLiteral("Escape");
+        QTest::newRow("cuadro de cierre") << QStringLiteral("cierre");
+    }
+    void cerrarDeCadaForma() {
+        QFETCH(QString, forma);
+        CarpetaPrograma carpeta;
+        VentanasAmpliadas ampliadas;
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        const int an = insertarAnalisis(QStringLiteral("A"));
+        const int e = insertarEscenario(an, s, QStringLiteral("E"));
+
+        int ampliadas0 = -1;
+        QTimer::singleShot(0, [&] {
+            TFGrafico* v = FGrafico;
+            QVERIFY(v && v->isVisible());
+            ampliadas0 = frmGraficoAmpliado->graficoRendimiento->cantidadSeries();
+            v->FFenologia->show();
+            v->qryGrilla.asignar(QStringLiteral("ESCENARIOINCREMENTO"), true);
+            tabEstado().asignar(QStringLiteral("PrecioTrigo"), 215.0);
+            if (forma == QLatin1String("Salir"))
+                v->Button1->click();
+            else if (forma == QLatin1String("Escape"))
+                QTest::keyClick(v->grilla, Qt::Key_Escape);
+            else
+                v->close();
+        });
+        MostrarGrafico(an);
+        QCOMPARE(ampliadas0, 6);
+        QVERIFY(!FGrafico->isVisible());
+        QVERIFY(!FGrafico->FFenologia->isVisible());
+        QCOMPARE(frmGraficoAmpliado->graficoRendimiento->cantidadSeries(), 0);
+        QCOMPARE(frmGraficoAnalisis->graficoAnalisis->cantidadSeries(), 0);
+        QVERIFY(escenario(e).logico("EscenarioIncremento"));
+        store::Consulta estado;
+        estado.abrir(QStringLiteral("SELECT PrecioTrigo FROM Estado"));
+        QCOMPARE(estado.numero("PrecioTrigo"), 215.0);
+        delete FGrafico;
+    }
+
     // Opened as the analysis editor opens it: another analysis chosen in the
     // combo is rebuilt and stays the state's analysis after closing.
     void abrirElegirOtroYCerrar() {
