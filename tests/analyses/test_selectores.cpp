@@ -247,6 +247,14 @@ void TestSelectores::mapaDeRegionFaltante() {
     clic(v.imgMapa, QPoint(20, 20));
     QCOMPARE(v.NucleoID, kPergamino);
     QCOMPARE(carpeta_->dialogos.mensajes.size(), 1);
+    // Picking the región without a map again tells it once more, once.
+    elegirEnLista(v.cboRegion, v.cboRegion->findData(kRegionSinMapa));
+    QCOMPARE(carpeta_->dialogos.mensajes.size(), 2);
+    QVERIFY(v.imgMapa->Map().isEmpty());
+    elegirEnLista(v.cboRegion, norte);
+    QCOMPARE(carpeta_->dialogos.mensajes.size(), 2);
+    QCOMPARE(v.imgMapa->Map().size(), 4);
+    v.close();
     QCOMPARE(regionGuardada(), kRegionNorte);
 }
 
