@@ -40,8 +40,16 @@ void ComboDesplegable::hidePopup() {
     QComboBox::hidePopup();
     // Told once the pick is made: with the keyboard the list closes before
     // the combo takes the item.
-    if (abierta)
-        QMetaObject::invokeMethod(this, &ComboDesplegable::CloseUp, Qt::QueuedConnection);
+    if (abierta) {
+        cierrePendiente_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                cierrePendiente_ = false;
+                emit CloseUp();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 TFEscenarioNucleo::TFEscenarioNucleo(QWidget* parent) : QDialog(parent) {
@@ -152,7 +160,9 @@ void TFEscenarioNucleo::regionElegida(int indice) {
         // Choosing in the combo edits the state row; the closing stores it.
         if (tabEstado().valor(QStringLiteral("RegionId")) != id)
             tabEstado().asignar(QStringLiteral("RegionId"), id);
-        if (id.toInt() != regionCargada_)
+        // A pick from the drop-down loads the map when the list closes up; a
+        // pick by keyboard with the list closed loads it now.
+        if (id.toInt() != regionCargada_ && !cboRegion->cierrePendiente())
             cargarMapaRegion();
     } catch (const std::exception& e) {
         platform::error(QString::fromUtf8(e.what()), this);

@@ -23,9 +23,14 @@ class ComboDesplegable : public QComboBox {
 public:
     using QComboBox::QComboBox;
     void hidePopup() override;
+    // The drop-down has closed and CloseUp is still to come.
+    bool cierrePendiente() const { return cierrePendiente_; }
 
 signals:
     void CloseUp();
+
+private:
+    bool cierrePendiente_ = false;
 };
 
 class TFEscenarioNucleo : public QDialog {

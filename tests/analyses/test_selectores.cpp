@@ -10,6 +10,7 @@
 #include "grillaconsulta.h"
 #include "mapasdeprueba.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -134,6 +135,15 @@ void TestSelectores::salirYEscDevuelvenCero() {
         v.show();
         mover(v.imgMapa, QPoint(20, 20));
         QCOMPARE(v.NucleoID, kPergamino);
+        // Esc in the región list only closes the list.
+        v.cboRegion->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(v.cboRegion->view()->window()));
+        QTest::keyClick(v.cboRegion->view(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!v.cboRegion->view()->isVisible());
+        QVERIFY(v.isVisible());
+        QCOMPARE(v.NucleoID, kPergamino);
+        QCOMPARE(v.imgMapa->Map().size(), 4);
         QTest::keyClick(&v, Qt::Key_Escape);
         QVERIFY(!v.isVisible());
         QCOMPARE(v.NucleoID, 0);
@@ -247,6 +257,14 @@ void TestSelectores::mapaDeRegionFaltante() {
     clic(v.imgMapa, QPoint(20, 20));
     QCOMPARE(v.NucleoID, kPergamino);
     QCOMPARE(carpeta_->dialogos.mensajes.size(), 1);
+    // Picking the región without a map again tells it once more, once.
+    elegirEnLista(v.cboRegion, v.cboRegion->findData(kRegionSinMapa));
+    QCOMPARE(carpeta_->dialogos.mensajes.size(), 2);
+    QVERIFY(v.imgMapa->Map().isEmpty());
+    elegirEnLista(v.cboRegion, norte);
+    QCOMPARE(carpeta_->dialogos.mensajes.size(), 2);
+    QCOMPARE(v.imgMapa->Map().size(), 4);
+    v.close();
     QCOMPARE(regionGuardada(), kRegionNorte);
 }
 
@@ -379,6 +397,7 @@ void TestSelectores::posicionesYSeries() {
     presionar(p.mapaPerfil, QPoint(110, 10));
     QCOMPARE(p.PosicionEnTopo, 2);
     QCOMPARE(p.CBSerieSuelos->count(), 0);
+    QVERIFY(p.CBSerieSuelos->currentText().isEmpty());
     QVERIFY(!p.CBSerieSuelos->isEnabled());
     QCOMPARE(p.dbgSeries->rowCount(), 0);
     QVERIFY(p.lblPosicionSeleccionada->text().isEmpty());
