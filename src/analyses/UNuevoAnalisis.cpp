@@ -111,6 +111,7 @@ void TFNuevoAnalisis::construir() {
             {QStringLiteral("EscenarioFechaSiembra"), QStringLiteral("Fecha Siembra")},
         },
         this);
+    modelo_->asignarFondo([this](int fila) { return dbgEscenariosGetCellParams(fila); });
     dbgEscenarios->asignarModelo(modelo_);
     dbgEscenarios->horizontalHeader()->setStretchLastSection(true);
 
@@ -366,6 +367,10 @@ void TFNuevoAnalisis::btnLixiviacionClick() {
 
 void TFNuevoAnalisis::btnEmisionesClick() {
     tableros::abrir(tableros::kEmisiones, QStringLiteral("Emisiones"), this);
+}
+
+QColor TFNuevoAnalisis::dbgEscenariosGetCellParams(int fila) const {
+    return colorFila(qryEscenarios, fila);
 }
 
 void TFNuevoAnalisis::BCancelarClick() {

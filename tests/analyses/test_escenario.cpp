@@ -103,6 +103,8 @@ private slots:
         QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("5,8"));
         QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("Bt"));
         QCOMPARE(m->index(1, 6).data().toString(), QStringLiteral(" "));
+        // Only the grids of analyses and scenarios paint their current row.
+        QVERIFY(!m->index(0, 0).data(Qt::BackgroundRole).isValid());
     }
 
     void nucleoSinImagenODesconocido_data() {
