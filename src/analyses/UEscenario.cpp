@@ -242,7 +242,11 @@ void TFEscenario::FormShow() {
 
     listo_ = reglas::listoAlMostrar(estadoEleccion()) ? 1 : 0;
 
-    sinSegundo_ = reglas::quitarSegundoAlMostrar(NucleoID, cbFecha->currentText());
+    // A hybrid that a pick left out stays out while its date is still the
+    // chosen one; the showing's own rule may leave it out as well.
+    const QString fechaElegida = cbFecha->currentText();
+    sinSegundo_ = reglas::quitarSegundoAlMostrar(NucleoID, fechaElegida) ||
+                  (sinSegundo_ && reglas::quitarSegundoAlElegir(NucleoID, fechaElegida));
     sinPrimero_ = reglas::quitarPrimero(NucleoID);
     aplicarCultivares();
 }

@@ -525,6 +525,12 @@ private slots:
         // Picking again removes nothing more.
         elegir(d->CBCultivares, QStringLiteral("Ciclo medio"));
         QCOMPARE(items(d->CBCultivares), esperados);
+        // Shown again with the same date (a refused name): the list stays as
+        // the user left it.
+        d->conservarEleccion();
+        d->FormShow();
+        QCOMPARE(items(d->CBCultivares), esperados);
+        QCOMPARE(d->CBCultivares->currentText(), QStringLiteral("Ciclo medio"));
     }
 
     void hibridoQuitadoVuelve() {
