@@ -217,6 +217,19 @@ private slots:
         d->reject();
     }
 
+    // No button is the default: Enter while typing the name neither opens a
+    // picker nor accepts.
+    void introNoPulsaNingunBoton() {
+        auto d = mostrado(kPergamino, kRojas, 0, 1, 3, QStringLiteral("01-Dic"));
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        d->ENombreEscenario->setFocus();
+        QTest::keyClick(d->ENombreEscenario, Qt::Key_Return);
+        QCOMPARE(d->selectoresMostrados, 0);
+        QVERIFY(d->isVisible());
+        d->reject();
+    }
+
     // A núcleo or series choice can empty the series, the carbon and the
     // date: afterwards the dialog is ready only when all of them are chosen.
     void eleccionesReevaluanElListo() {
