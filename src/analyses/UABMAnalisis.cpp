@@ -48,6 +48,7 @@ void TFABMAnalisis::construir() {
                                       [this](int fila) { return qryAnalisisCalcFields(fila); }},
                                  },
                                  this);
+    modelo_->asignarFondo([this](int fila) { return dbgAnalisisGetCellParams(fila); });
     dbgAnalisis->asignarModelo(modelo_);
     dbgAnalisis->horizontalHeader()->setStretchLastSection(true);
     dbgAnalisis->setColumnWidth(0, 260);
@@ -87,6 +88,10 @@ void TFABMAnalisis::abrirAnalisis() {
 
 QString TFABMAnalisis::qryAnalisisCalcFields(int fila) const {
     return PrimeraLinea(qryAnalisis.valor(fila, QStringLiteral("AnalisisObservaciones")).toString()).left(1000);
+}
+
+QColor TFABMAnalisis::dbgAnalisisGetCellParams(int fila) const {
+    return colorFila(qryAnalisis, fila);
 }
 
 void TFABMAnalisis::AdvSmoothButton4Click() {

@@ -5,6 +5,7 @@
 
 #include "consulta.h"
 
+#include <QColor>
 #include <QDialog>
 
 class GrillaConsulta;
@@ -37,6 +38,8 @@ public slots:
     void AdvSmoothButton6Click();
     void btnGraficoClick();
     void Button1Click();
+    // Background of a row's cells: the current row's colour.
+    QColor dbgAnalisisGetCellParams(int fila) const;
 
 public:
     // Esc presses "Salir".

@@ -158,7 +158,6 @@ void TFEscenario::construir() {
     Button2->setObjectName(QStringLiteral("Button2"));
     Button1 = new QPushButton(QStringLiteral("Cancelar"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
 
     // Left: name and site; right: series, hybrid, conditions and modifiers.
     auto* izquierda = new QVBoxLayout;
@@ -191,6 +190,10 @@ void TFEscenario::construir() {
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(cuerpo, 1);
     capa->addLayout(botones);
+    // No button is the default one: Enter in the name or a list presses
+    // nothing.
+    for (auto* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
     setFixedSize(820, 560);
 }
 
@@ -242,7 +245,11 @@ void TFEscenario::FormShow() {
 
     listo_ = reglas::listoAlMostrar(estadoEleccion()) ? 1 : 0;
 
-    sinSegundo_ = reglas::quitarSegundoAlMostrar(NucleoID, cbFecha->currentText());
+    // A hybrid that a pick left out stays out while its date is still the
+    // chosen one; the showing's own rule may leave it out as well.
+    const QString fechaElegida = cbFecha->currentText();
+    sinSegundo_ = reglas::quitarSegundoAlMostrar(NucleoID, fechaElegida) ||
+                  (sinSegundo_ && reglas::quitarSegundoAlElegir(NucleoID, fechaElegida));
     sinPrimero_ = reglas::quitarPrimero(NucleoID);
     aplicarCultivares();
 }

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -111,6 +112,7 @@ void TFNuevoAnalisis::construir() {
             {QStringLiteral("EscenarioFechaSiembra"), QStringLiteral("Fecha Siembra")},
         },
         this);
+    modelo_->asignarFondo([this](int fila) { return dbgEscenariosGetCellParams(fila); });
     dbgEscenarios->asignarModelo(modelo_);
     dbgEscenarios->horizontalHeader()->setStretchLastSection(true);
 
@@ -198,7 +200,16 @@ void TFNuevoAnalisis::ENombreAnalisisChange() {
 }
 
 bool TFNuevoAnalisis::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::FocusOut) {
+    // Leaving a field is the focus going to another control of this window;
+    // the window losing the focus to another one, or a context menu opening,
+    // leaves the field where it was.
+    const auto saliendo = [evento] {
+        if (evento->type() != QEvent::FocusOut)
+            return false;
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
+    };
+    if (saliendo()) {
         if (objeto == ENombreAnalisis)
             ENombreAnalisisExit();
         else if (objeto == MObservaciones)
@@ -366,6 +377,10 @@ void TFNuevoAnalisis::btnLixiviacionClick() {
 
 void TFNuevoAnalisis::btnEmisionesClick() {
     tableros::abrir(tableros::kEmisiones, QStringLiteral("Emisiones"), this);
+}
+
+QColor TFNuevoAnalisis::dbgEscenariosGetCellParams(int fila) const {
+    return colorFila(qryEscenarios, fila);
 }
 
 void TFNuevoAnalisis::BCancelarClick() {

@@ -6,6 +6,7 @@
 
 #include "consulta.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QVector>
 
@@ -65,6 +66,8 @@ public slots:
     void btnLixiviacionClick();
     void btnEmisionesClick();
     void BCancelarClick();
+    // Background of a row's cells: the current row's colour.
+    QColor dbgEscenariosGetCellParams(int fila) const;
 
 public:
     void reject() override;

@@ -34,8 +34,11 @@ QVariant ModeloConsulta::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(c.alineacion);
     case Qt::BackgroundRole:
-        if (index.row() == consulta_.posicion())
-            return kColorFilaActual;
+        if (fondo_) {
+            const QColor color = fondo_(index.row());
+            if (color.isValid())
+                return color;
+        }
         return {};
     default:
         return {};
@@ -46,6 +49,10 @@ QVariant ModeloConsulta::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnas_.size())
         return columnas_[section].titulo;
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+QColor colorFila(const store::Consulta& consulta, int fila) {
+    return fila == consulta.posicion() ? kColorFilaActual : QColor();
 }
 
 void ModeloConsulta::recargar() {

@@ -1,8 +1,9 @@
 #pragma once
 // Read-only grids over a store::Consulta snapshot, as the windows of analyses
 // and scenarios show them: one column per field (or per calculated text),
-// hidden columns kept in place, and the current row painted in the program's
-// light blue (the data set's current record follows the grid's current row).
+// hidden columns kept in place, and cells painted by the window's own
+// cell-painting handler, if it has one (the data set's current record follows
+// the grid's current row).
 
 #include "consulta.h"
 
@@ -14,9 +15,12 @@
 
 #include <functional>
 
-// Background of the current row ($F0CAA6 as the program stores colours:
-// blue F0, green CA, red A6).
+// Background of the current row in the grids of analyses and scenarios
+// ($F0CAA6 as the program stores colours: blue F0, green CA, red A6).
 inline const QColor kColorFilaActual{0xA6, 0xCA, 0xF0};
+// The colour of a row of those grids: kColorFilaActual on the query's
+// current row, none elsewhere.
+QColor colorFila(const store::Consulta& consulta, int fila);
 
 struct ColumnaGrilla {
     using Texto = std::function<QString(int fila)>;
@@ -43,6 +47,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The background of a row's cells; an invalid colour leaves the grid's
+    // own. Without one, no cell is painted.
+    using Fondo = std::function<QColor(int fila)>;
+    void asignarFondo(Fondo fondo) { fondo_ = std::move(fondo); }
+
     const QList<ColumnaGrilla>& columnas() const { return columnas_; }
     int columna(const QString& campo) const;
     store::Consulta& consulta() const { return consulta_; }
@@ -55,6 +64,7 @@ public:
 private:
     store::Consulta& consulta_;
     QList<ColumnaGrilla> columnas_;
+    Fondo fondo_;
 };
 
 // The grid: read-only, one current cell, the query's current row following it.

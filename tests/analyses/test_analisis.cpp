@@ -15,7 +15,9 @@
 #include "grilla.h"
 #include "grupoopciones.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -509,6 +511,35 @@ private slots:
         a.abrir(QStringLiteral("SELECT * FROM Analisis WHERE AnalisisID = ?"), {id});
         QCOMPARE(a.texto(QStringLiteral("AnalisisObservaciones")), QStringLiteral("Primera\nSegunda"));
         e->reject();
+    }
+
+    // Only the focus going to another control of the editor saves; the
+    // window losing the focus or a context menu does not.
+    void salirDelCampo_data() {
+        QTest::addColumn<int>("razon");
+        QTest::addColumn<bool>("guardado");
+        QTest::newRow("tabulador") << int(Qt::TabFocusReason) << true;
+        QTest::newRow("clic en otro control") << int(Qt::MouseFocusReason) << true;
+        QTest::newRow("otra ventana") << int(Qt::ActiveWindowFocusReason) << false;
+        QTest::newRow("menú contextual") << int(Qt::PopupFocusReason) << false;
+    }
+    void salirDelCampo() {
+        QFETCH(int, razon);
+        QFETCH(bool, guardado);
+        const int id = crearAnalisis(QStringLiteral("Viejo"), QStringLiteral("Notas"));
+        auto e = editorDe(id, QStringLiteral("Viejo"));
+        e->ENombreAnalisis->setText(QStringLiteral("Nuevo"));
+        e->MObservaciones->setPlainText(QStringLiteral("Otras"));
+        for (QWidget* campo : {static_cast<QWidget*>(e->ENombreAnalisis), static_cast<QWidget*>(e->MObservaciones)}) {
+            QFocusEvent salida(QEvent::FocusOut, Qt::FocusReason(razon));
+            QApplication::sendEvent(campo, &salida);
+        }
+        store::Consulta a;
+        a.abrir(QStringLiteral("SELECT * FROM Analisis WHERE AnalisisID = ?"), {id});
+        QCOMPARE(a.texto(QStringLiteral("AnalisisNombre")),
+                 guardado ? QStringLiteral("Nuevo") : QStringLiteral("Viejo"));
+        QCOMPARE(a.texto(QStringLiteral("AnalisisObservaciones")),
+                 guardado ? QStringLiteral("Otras") : QStringLiteral("Notas"));
     }
 
     void tableros_data() {

@@ -103,6 +103,8 @@ private slots:
         QCOMPARE(m->index(0, 5).data().toString(), QStringLiteral("5,8"));
         QCOMPARE(m->index(1, 0).data().toString(), QStringLiteral("Bt"));
         QCOMPARE(m->index(1, 6).data().toString(), QStringLiteral(" "));
+        // Only the grids of analyses and scenarios paint their current row.
+        QVERIFY(!m->index(0, 0).data(Qt::BackgroundRole).isValid());
     }
 
     void nucleoSinImagenODesconocido_data() {
@@ -212,6 +214,19 @@ private slots:
         QCOMPARE(d->cbCondSuelo->currentText(), QStringLiteral("1,80"));
         QCOMPARE(d->cbFecha->currentText(), QStringLiteral("01-Dic"));
         QVERIFY(d->CodigosCondicionSuelo.has_value());
+        d->reject();
+    }
+
+    // No button is the default: Enter while typing the name neither opens a
+    // picker nor accepts.
+    void introNoPulsaNingunBoton() {
+        auto d = mostrado(kPergamino, kRojas, 0, 1, 3, QStringLiteral("01-Dic"));
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        d->ENombreEscenario->setFocus();
+        QTest::keyClick(d->ENombreEscenario, Qt::Key_Return);
+        QCOMPARE(d->selectoresMostrados, 0);
+        QVERIFY(d->isVisible());
         d->reject();
     }
 
@@ -523,6 +538,12 @@ private slots:
         // Picking again removes nothing more.
         elegir(d->CBCultivares, QStringLiteral("Ciclo medio"));
         QCOMPARE(items(d->CBCultivares), esperados);
+        // Shown again with the same date (a refused name): the list stays as
+        // the user left it.
+        d->conservarEleccion();
+        d->FormShow();
+        QCOMPARE(items(d->CBCultivares), esperados);
+        QCOMPARE(d->CBCultivares->currentText(), QStringLiteral("Ciclo medio"));
     }
 
     void hibridoQuitadoVuelve() {
