@@ -384,7 +384,9 @@ void TFEscenario::cbCondSueloChange() {
 // ---------------------------------------------------------------- closing
 
 void TFEscenario::Button2Click() {
-    if (listo_ == 1) {
+    // Ready is not enough: a scenario without a date, a carbon percentage or
+    // a series has no curves to draw, so it is never handed back.
+    if (listo_ == 1 && reglas::listoCompleto(estadoEleccion())) {
         done(1);
         return;
     }

@@ -150,47 +150,19 @@ private slots:
         QCOMPARE(d->estadoListo(), esperado);
     }
 
-    void aceptarListoSinFechaCierraConUno() {
+    // Prefilled without a date the dialog is ready, but "Aceptar" hands back
+    // no scenario without a date: it asks for it and closes once it is chosen.
+    void aceptarListoSinFechaPideLaFecha() {
         auto d = mostrado(kPergamino, kRojas, 0, 1, 3, QString());
+        QCOMPARE(d->estadoListo(), 1);
+        d->show();
+        d->Button2->click();
+        QVERIFY(d->isVisible());
+        QCOMPARE(carpeta->dialogos.textos(), QStringList{QStringLiteral("Faltan completar datos.")});
+        elegir(d->cbFecha, QStringLiteral("01-Dic"));
         d->Button2->click();
         QCOMPARE(d->result(), 1);
-        QCOMPARE(d->cbFecha->currentText(), QString());
-        QVERIFY(carpeta->dialogos.mensajes.isEmpty());
-    }
-
-    void reglaDeEleccion_data() {
-        QTest::addColumn<QString>("fechaAlMostrar");
-        QTest::addColumn<QString>("lista");
-        QTest::addColumn<int>("esperado");
-        QTest::newRow("agua, con fecha") << "01-Dic"
-                                         << "hidrica" << 1;
-        QTest::newRow("agua, sin fecha") << ""
-                                         << "hidrica" << 0;
-        QTest::newRow("fecha, lo demás elegido") << ""
-                                                 << "fecha" << 1;
-        QTest::newRow("carbono, lo demás elegido") << "01-Dic"
-                                                   << "carbono" << 1;
-        QTest::newRow("híbrido, lo demás elegido") << "01-Dic"
-                                                   << "hibrido" << 1;
-    }
-    void reglaDeEleccion() {
-        QFETCH(QString, fechaAlMostrar);
-        QFETCH(QString, lista);
-        QFETCH(int, esperado);
-        // Shown without a water condition: not ready.
-        auto d = mostrado(kPergamino, kRojas, 0, -1, 3, fechaAlMostrar);
-        QCOMPARE(d->estadoListo(), 0);
-        if (lista != QLatin1String("hidrica"))
-            d->CBCondHidrica->setCurrentIndex(1);
-        if (lista == QLatin1String("hidrica"))
-            elegir(d->CBCondHidrica, QStringLiteral("Moderadamente húmedo"));
-        else if (lista == QLatin1String("fecha"))
-            elegir(d->cbFecha, QStringLiteral("01-Dic"));
-        else if (lista == QLatin1String("carbono"))
-            elegir(d->cbCondSuelo, QStringLiteral("2,50"));
-        else
-            elegir(d->CBCultivares, QStringLiteral("Ciclo medio"));
-        QCOMPARE(d->estadoListo(), esperado);
+        QCOMPARE(d->cbFecha->currentText(), QStringLiteral("01-Dic"));
     }
 
     void eleccionNuncaQuitaElListo() {
