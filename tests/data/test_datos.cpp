@@ -226,6 +226,15 @@ private slots:
             QVERIFY2(!img.isNull(), qPrintable(base));
             const ArchivoRegiones mapa = ArchivoRegiones::leer(base + QStringLiteral(".map"));
             QVERIFY2(mapa.leido, qPrintable(base));
+            // The picker shows the profile transparent (the bottom-left pixel's
+            // colour lets the window through): that colour must stay on the
+            // picture's edge, or soil and labels would turn see-through.
+            const QRgb clave = img.pixel(0, img.height() - 1);
+            int transparentesDentro = 0;
+            for (int y = 1; y < img.height() - 1; ++y)
+                for (int x = 1; x < img.width() - 1; ++x)
+                    transparentesDentro += img.pixel(x, y) == clave;
+            QVERIFY2(transparentesDentro == 0, qPrintable(base + ": " + QString::number(transparentesDentro)));
             const QSet<int> alcanzables = mapa.alcanzables(img.size());
             // Every position on the profile holds a series, and every series
             // position is a reachable line with a label.

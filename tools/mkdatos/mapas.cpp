@@ -584,6 +584,9 @@ Mapa mapaPaisaje(const Nucleo& n) {
 
 // ================================================================= profile
 
+// The key colour of the profiles' transparent frame.
+const QColor kColorTransparente(0xFE, 0x01, 0xFE);
+
 Mapa perfil(const Toposecuencia& t) {
     const int n = int(t.posiciones.size());
     const Nucleo* nu = nucleo(t.nucleo);
@@ -664,6 +667,16 @@ Mapa perfil(const Toposecuencia& t) {
               Qt::white, Qt::AlignHCenter | Qt::AlignVCenter, 0);
         m.regiones.append(QStringLiteral("r,%1,0,%2,%3,%4").arg(x1).arg(x2).arg(kAltoPerfil).arg(p.etiqueta));
     }
+    // The picker shows the profile transparent: the colour of the bottom-left
+    // pixel lets the window through wherever it appears. A one-pixel frame in
+    // a colour used nowhere else keeps the soil and its labels opaque.
+    g.setRenderHint(QPainter::Antialiasing, false);
+    g.setPen(Qt::NoPen);
+    g.setBrush(kColorTransparente);
+    g.drawRect(QRect(0, 0, kAnchoPerfil, 1));
+    g.drawRect(QRect(0, kAltoPerfil - 1, kAnchoPerfil, 1));
+    g.drawRect(QRect(0, 0, 1, kAltoPerfil));
+    g.drawRect(QRect(kAnchoPerfil - 1, 0, 1, kAltoPerfil));
     g.end();
     m.imagen = img;
     return m;
