@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace prueba {
 namespace {
@@ -182,6 +183,19 @@ int crearEscenario(int analisisId, const QString& nombre, int nucleo, int serie,
                                    "VALUES (?, ?, ?, ?, ?, 0, ?, 2, 3, 1.8, 1, 0, 0, '01-Dic')"),
                     {analisisId, nombre, nucleo, serie, kLoma, cultivar});
     return int(store::ultimoId());
+}
+
+std::unique_ptr<CarpetaPrograma> carpetaConReferencia() {
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    auto carpeta = std::make_unique<CarpetaPrograma>();
+    cargarReferencia(*carpeta);
+    fallos = 0;
+    return carpeta;
+}
+
+void comprobarSinSorpresas(const CarpetaPrograma& carpeta) {
+    QCOMPARE(fallos, 0);
+    QVERIFY2(carpeta.dialogos.inesperados.isEmpty(), qPrintable(carpeta.dialogos.inesperados.join("; ")));
 }
 
 } // namespace prueba

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class CarpetaPrograma;
 
@@ -29,6 +30,13 @@ inline constexpr int kLoma = 10;
 // Replaces the reference tables' rows with the fixture's and writes the
 // map files into the program folder's data/.
 void cargarReferencia(const CarpetaPrograma& carpeta);
+
+// A fresh program folder holding the fixture's reference data, under a comma
+// locale, with the modal-window failures counted from zero.
+std::unique_ptr<CarpetaPrograma> carpetaConReferencia();
+// At the end of a test: every modal window was the one expected and no dialog
+// came up unplanned.
+void comprobarSinSorpresas(const CarpetaPrograma& carpeta);
 
 // The items of a combo, in order.
 QStringList items(const QComboBox* combo);

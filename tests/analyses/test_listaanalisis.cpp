@@ -48,15 +48,9 @@ private:
     std::unique_ptr<CarpetaPrograma> carpeta;
 
 private slots:
-    void init() {
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-        carpeta = std::make_unique<CarpetaPrograma>();
-        cargarReferencia(*carpeta);
-        fallos = 0;
-    }
+    void init() { carpeta = carpetaConReferencia(); }
     void cleanup() {
-        QCOMPARE(fallos, 0);
-        QVERIFY2(carpeta->dialogos.inesperados.isEmpty(), qPrintable(carpeta->dialogos.inesperados.join("; ")));
+        comprobarSinSorpresas(*carpeta);
         carpeta.reset();
     }
 
