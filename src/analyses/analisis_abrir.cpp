@@ -1,7 +1,7 @@
 #include "analisis_abrir.h"
 
-#include "UABMAnalisis.h"
-#include "UNuevoAnalisis.h"
+#include "listaanalisis.h"
+#include "nuevoanalisis.h"
 
 void AbrirNuevoAnalisis(QWidget* padre) {
     TFNuevoAnalisis editor(padre);

@@ -1,7 +1,7 @@
 // Zeagron: nitrogen fertilization of maize.
 #include "basedatos.h"
 #include "inicio.h"
-#include "umain.h"
+#include "principal.h"
 
 int main(int argc, char** argv) {
     Aplicacion app(argc, argv);

@@ -3,8 +3,8 @@
 #include "acercade.h"
 #include "dialogos.h"
 #include "graficoampliado.h"
-#include "umain.h"
-#include "umanual.h"
+#include "principal.h"
+#include "manual.h"
 
 #include <exception>
 

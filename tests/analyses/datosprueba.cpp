@@ -1,7 +1,7 @@
 #include "datosprueba.h"
 
-#include "UEscenarioNucleo.h"
-#include "UEscenarioPaisaje.h"
+#include "escenarionucleo.h"
+#include "escenariopaisaje.h"
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"

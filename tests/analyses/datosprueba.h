@@ -4,7 +4,7 @@
 // tables of the temporary database, with the pictures and region files the
 // maps load; and a scenario dialog whose map pickers are scripted.
 
-#include "UEscenario.h"
+#include "escenario.h"
 
 #include <QApplication>
 #include <QComboBox>

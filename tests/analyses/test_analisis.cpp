@@ -4,8 +4,8 @@
 // scenario grid, saving name and observations in edit mode, and the
 // dashboards.
 
-#include "UEscenario.h"
-#include "UNuevoAnalisis.h"
+#include "escenario.h"
+#include "nuevoanalisis.h"
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"

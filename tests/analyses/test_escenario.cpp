@@ -1,8 +1,8 @@
 // The scenario dialog: the lists filled from the curve table, the ready
 // state, the hybrid and 'Napa' rules, the pickers' results and closing.
 
-#include "UEscenario.h"
-#include "UEscenarioPaisaje.h"
+#include "escenario.h"
+#include "escenariopaisaje.h"
 #include "carpetaprograma.h"
 #include "datosprueba.h"
 #include "grilla.h"

@@ -2,9 +2,9 @@
 // modifying through the editor, deleting an analysis with its scenarios
 // (both or neither), and the way into the analysis window.
 
-#include "UABMAnalisis.h"
-#include "UEscenario.h"
-#include "UNuevoAnalisis.h"
+#include "listaanalisis.h"
+#include "escenario.h"
+#include "nuevoanalisis.h"
 #include "analisis_abrir.h"
 #include "basedatos.h"
 #include "carpetaprograma.h"

@@ -3,8 +3,8 @@
 // (a región with núcleos, a note, a unit, a position with one series) and
 // skip when the program folder carries no maps.
 
-#include "UEscenarioNucleo.h"
-#include "UEscenarioPaisaje.h"
+#include "escenarionucleo.h"
+#include "escenariopaisaje.h"
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"

@@ -2,10 +2,10 @@
 // opener, two scenarios whose núcleo, landscape unit, position and series are
 // clicked on the maps, and the analysis window showing their curves.
 
-#include "UEscenario.h"
-#include "UEscenarioNucleo.h"
-#include "UEscenarioPaisaje.h"
-#include "UNuevoAnalisis.h"
+#include "escenario.h"
+#include "escenarionucleo.h"
+#include "escenariopaisaje.h"
+#include "nuevoanalisis.h"
 #include "analisis_abrir.h"
 #include "carpetaprograma.h"
 #include "consulta.h"

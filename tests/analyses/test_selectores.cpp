@@ -1,8 +1,8 @@
 // The región picker and the landscape picker, driven through their handlers
 // on small maps of our own (mapasdeprueba.h).
 
-#include "UEscenarioNucleo.h"
-#include "UEscenarioPaisaje.h"
+#include "escenarionucleo.h"
+#include "escenariopaisaje.h"
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"

@@ -8,8 +8,8 @@
 #include "estado.h"
 #include "graficoampliado.h"
 #include "inicio.h"
-#include "umain.h"
-#include "umanual.h"
+#include "principal.h"
+#include "manual.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "umanual.h"
+#include "manual.h"
 
 #include "basedatos.h"
 #include "dialogos.h"

@@ -1,6 +1,6 @@
 #include "escenarios.h"
 
-#include "UEscenario.h"
+#include "escenario.h"
 #include "basedatos.h"
 #include "consulta.h"
 #include "grilla.h"

@@ -1,7 +1,7 @@
-#include "UEscenario.h"
+#include "escenario.h"
 
-#include "UEscenarioNucleo.h"
-#include "UEscenarioPaisaje.h"
+#include "escenarionucleo.h"
+#include "escenariopaisaje.h"
 #include "ayuda.h"
 #include "basedatos.h"
 #include "dialogos.h"

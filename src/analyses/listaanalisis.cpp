@@ -1,6 +1,6 @@
-#include "UABMAnalisis.h"
+#include "listaanalisis.h"
 
-#include "UNuevoAnalisis.h"
+#include "nuevoanalisis.h"
 #include "ayuda.h"
 #include "dialogos.h"
 #include "escenarios.h"

@@ -1,4 +1,4 @@
-#include "UEscenarioNucleo.h"
+#include "escenarionucleo.h"
 
 #include "basedatos.h"
 #include "dialogos.h"

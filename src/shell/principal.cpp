@@ -1,4 +1,4 @@
-#include "umain.h"
+#include "principal.h"
 
 #include "acercade.h"
 #include "analisis_abrir.h"
@@ -8,7 +8,7 @@
 #include "basedatos.h"
 #include "dialogos.h"
 #include "estado.h"
-#include "umanual.h"
+#include "manual.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "UEscenarioPaisaje.h"
+#include "escenariopaisaje.h"
 
 #include "basedatos.h"
 #include "dialogos.h"

@@ -1,6 +1,6 @@
-#include "UNuevoAnalisis.h"
+#include "nuevoanalisis.h"
 
-#include "UEscenario.h"
+#include "escenario.h"
 #include "ayuda.h"
 #include "basedatos.h"
 #include "codigos.h"
