@@ -1,0 +1,40 @@
+#pragma once
+// Handlers that catch their own failures. A failed statement or any other
+// exception inside a slot must not travel through Qt's signal delivery (Qt
+// leaves that undefined): every connection of the program's windows goes
+// through conectar(), and event overrides wrap their work in protegido().
+// The failure is shown in an "Error" box and the program keeps running.
+
+#include <QObject>
+
+#include <functional>
+#include <utility>
+
+namespace platform {
+
+// Runs trabajo; a failure is shown with platform::error. True when trabajo
+// finished without one.
+bool protegido(const std::function<void()>& trabajo);
+
+// Connects a signal to a member slot that takes the signal's first
+// arguments, guarded by protegido().
+template <typename Emisor, typename Senal, typename Receptor, typename Clase, typename... Args>
+QMetaObject::Connection conectar(const Emisor* emisor, Senal senal, Receptor* receptor,
+                                 void (Clase::*slot)(Args...)) {
+    return QObject::connect(emisor, senal, receptor, [receptor, slot](Args... args) {
+        protegido([&] { (receptor->*slot)(args...); });
+    });
+}
+
+// Connects a signal to a function object (a lambda) that takes the
+// signal's first arguments, guarded by protegido(); contexto ends the
+// connection when it is destroyed.
+template <typename Emisor, typename Senal, typename Funcion>
+QMetaObject::Connection conectar(const Emisor* emisor, Senal senal, const QObject* contexto, Funcion funcion) {
+    return QObject::connect(emisor, senal, contexto,
+                            [funcion = std::move(funcion)](auto&&... args) -> decltype(funcion(args...), void()) {
+                                protegido([&] { funcion(args...); });
+                            });
+}
+
+} // namespace platform
