@@ -15,6 +15,7 @@
 #include <QList>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -169,6 +170,11 @@ public:
     void CargarFertilizantes();
     // Draws the nitrogen-cost line on both economic charts.
     void GraficarCostoN();
+    // Kilograms of nitrogen in a tonne of the fertilizer chosen in
+    // CBFertilizantes (10 x its PorcentajeNitrogeno): the divisor of the cost
+    // line and of the cost band. Empty when no fertilizer is chosen or its
+    // nitrogen content is not above 0.
+    std::optional<double> nitrogenoPorTonelada() const;
     // The nitrogen-cost line of each economic chart (none until drawn).
     QHash<platform::Grafico*, platform::Serie*> lineasCostoN;
 

@@ -20,7 +20,6 @@
 #include <QDateTime>
 #include <QLineEdit>
 
-using fgrafico::kModificarFertilizantes;
 using platform::EjeVertical;
 using platform::Estilo;
 
@@ -108,17 +107,9 @@ void TFGrafico::ObtenerModificadores(double& fosforo, double& azufre) {
 }
 
 double TFGrafico::CostoMargen() const {
-    std::optional<double> porcentaje;
-    const QString nombre = CBFertilizantes->currentIndex() >= 0 ? CBFertilizantes->currentText() : QString();
-    if (!nombre.isEmpty() && nombre != kModificarFertilizantes && qryFertilizantes.activa()) {
-        for (int f = 0; f < qryFertilizantes.cantidad(); ++f) {
-            if (qryFertilizantes.valor(f, QStringLiteral("Nombre")).toString() == nombre) {
-                porcentaje = qryFertilizantes.valor(f, QStringLiteral("PorcentajeNitrogeno")).toDouble();
-                break;
-            }
-        }
-    }
-    return curvas::costoMargen(platform::leerNumero(ECostoFert->text()).value_or(0), porcentaje);
+    const std::optional<double> kgN = nitrogenoPorTonelada();
+    return curvas::costoMargen(platform::leerNumero(ECostoFert->text()).value_or(0),
+                               kgN ? std::optional<double>(*kgN / 10) : std::nullopt);
 }
 
 TFGrafico::EscenarioLeido TFGrafico::leerEscenario(int k) {

@@ -19,6 +19,21 @@ void TFGrafico::conectarEconomia() {
 
 void TFGrafico::GraficarCostoN() {}
 
+std::optional<double> TFGrafico::nitrogenoPorTonelada() const {
+    const QString nombre = CBFertilizantes->currentIndex() >= 0 ? CBFertilizantes->currentText() : QString();
+    if (nombre.isEmpty() || nombre == kModificarFertilizantes || !qryFertilizantes.activa())
+        return std::nullopt;
+    for (int f = 0; f < qryFertilizantes.cantidad(); ++f) {
+        if (qryFertilizantes.valor(f, QStringLiteral("Nombre")).toString() == nombre) {
+            const double porcentaje = qryFertilizantes.valor(f, QStringLiteral("PorcentajeNitrogeno")).toDouble();
+            if (!(porcentaje > 0))
+                return std::nullopt;
+            return porcentaje * 10;
+        }
+    }
+    return std::nullopt;
+}
+
 void TFGrafico::CargarFertilizantes() {
     const QSignalBlocker bloqueo(CBFertilizantes);
     CBFertilizantes->clear();
