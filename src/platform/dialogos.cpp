@@ -66,6 +66,15 @@ public:
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
     }
 
+    QString guardarArchivoSinConfirmar(QWidget* padre, const QString& titulo, const QString& filtro,
+                                       const QString& nombrePropuesto) override {
+        QFileDialog d(padre, titulo, QString(), filtro);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setOption(QFileDialog::DontConfirmOverwrite);
+        d.selectFile(nombrePropuesto);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().first() : QString();
+    }
+
     std::optional<QColor> elegirColor(QWidget* padre, const QColor& inicial) override {
         const QColor c = QColorDialog::getColor(inicial, padre);
         if (!c.isValid())

@@ -31,6 +31,13 @@ public:
                                  const QString& extension) = 0;
     virtual QString guardarArchivo(QWidget* padre, const QString& titulo, const QString& filtro,
                                    const QString& extension) = 0;
+    // A save dialog that proposes a file name and leaves the question about
+    // an existing file to the caller (who may still add an extension).
+    virtual QString guardarArchivoSinConfirmar(QWidget* padre, const QString& titulo, const QString& filtro,
+                                               const QString& nombrePropuesto) {
+        Q_UNUSED(nombrePropuesto);
+        return guardarArchivo(padre, titulo, filtro, QString());
+    }
     // The colour dialog: the chosen colour, or nothing when cancelled.
     virtual std::optional<QColor> elegirColor(QWidget* padre, const QColor& inicial) = 0;
     // The shell's "open": a web address in the browser, a file in its program.

@@ -35,6 +35,7 @@ public:
     QStringList preguntas;
     QList<QUrl> abiertos;
     QStringList inesperados;
+    QStringList nombresPropuestos; // file names proposed by save dialogs
     bool abrirExternoResponde = true;
 
     void mensaje(QWidget*, const QString& texto, const QString& titulo, Icono icono) override {
@@ -52,6 +53,11 @@ public:
         return siguienteArchivo(titulo);
     }
     QString guardarArchivo(QWidget*, const QString& titulo, const QString&, const QString&) override {
+        return siguienteArchivo(titulo);
+    }
+    QString guardarArchivoSinConfirmar(QWidget*, const QString& titulo, const QString&,
+                                       const QString& nombrePropuesto) override {
+        nombresPropuestos.append(nombrePropuesto);
         return siguienteArchivo(titulo);
     }
     std::optional<QColor> elegirColor(QWidget*, const QColor&) override {

@@ -185,8 +185,15 @@ public:
     // ---- Hover hint and enlarged charts (fgrafico_pista.cpp).
 
     // ---- Spreadsheet export (fgrafico_exportar.cpp).
+    // Writes one sheet per scenario of qry (the grid's query) into a
+    // workbook whose path the user chooses.
+    void ExportarXL(ConsultaEditable& qry);
 
     // ---- Reports and chart copies (fgrafico_informes.cpp).
+    class QAction* Rendimiento1 = nullptr; // items of menuCopia
+    class QAction* Econmico1 = nullptr;
+    // The shown scenarios of the scenario report.
+    store::Consulta qryGrilla2;
 
     // ---- Calculator and phenology (fgrafico_herramientas.cpp).
 
@@ -212,8 +219,14 @@ public slots:
     // Hover hint and enlarged charts: slots.
 
     // Spreadsheet export: slots.
+    void Button7Click();
 
     // Reports and chart copies: slots.
+    void btnImprimirGraficoClick();
+    void btnInformeClick();
+    void btnCopiarGraficoClick();
+    void Rendimiento1Click();
+    void Econmico1Click();
 
     // Calculator and phenology: slots.
 
@@ -270,6 +283,9 @@ private:
     // Spreadsheet export: private.
 
     // Reports and chart copies: private.
+    // The cost of a tonne of nitrogen from the cost edit and the chosen
+    // fertilizer; empty when either is missing.
+    std::optional<double> costoToneladaN() const;
 
     // Calculator and phenology: private.
 };

@@ -1,0 +1,143 @@
+#include "vistaprevia.h"
+
+#include "dialogos.h"
+#include "manejadores.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace platform {
+
+VistaPrevia::VistaPrevia(const QString& titulo, Dibujo dibujo, bool ajustarAncho, QWidget* parent)
+    : QDialog(parent), dibujo_(std::move(dibujo)), impresora_(new QPrinter(QPrinter::HighResolution)) {
+    setObjectName(QStringLiteral("VistaPrevia"));
+    setWindowTitle(titulo);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+
+    vista = new QPrintPreviewWidget(impresora_, this);
+    vista->setObjectName(QStringLiteral("vista"));
+    barra = new QToolBar(this);
+    barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto accion = [this](const QString& texto, const char* nombre, const QKeySequence& atajo = {}) {
+        QAction* a = barra->addAction(texto);
+        a->setObjectName(QLatin1String(nombre));
+        a->setShortcut(atajo);
+        return a;
+    };
+    accImprimir = accion(QStringLiteral("Imprimir"), "accImprimir", QKeySequence::Print);
+    barra->addSeparator();
+    accAlejar = accion(QStringLiteral("Alejar"), "accAlejar", QKeySequence::ZoomOut);
+    accAcercar = accion(QStringLiteral("Acercar"), "accAcercar", QKeySequence::ZoomIn);
+    accAncho = accion(QStringLiteral("Ancho de página"), "accAncho");
+    accPaginaEntera = accion(QStringLiteral("Página entera"), "accPaginaEntera");
+    barra->addSeparator();
+    accPrimera = accion(QStringLiteral("Primera"), "accPrimera", Qt::Key_Home);
+    accAnterior = accion(QStringLiteral("Anterior"), "accAnterior", Qt::Key_PageUp);
+    etiquetaPagina = new QLabel(barra);
+    etiquetaPagina->setObjectName(QStringLiteral("etiquetaPagina"));
+    etiquetaPagina->setContentsMargins(8, 0, 8, 0);
+    barra->addWidget(etiquetaPagina);
+    accSiguiente = accion(QStringLiteral("Siguiente"), "accSiguiente", Qt::Key_PageDown);
+    accUltima = accion(QStringLiteral("Última"), "accUltima", Qt::Key_End);
+    barra->addSeparator();
+    accPdf = accion(QStringLiteral("Exportar a PDF"), "accPdf");
+    barra->addSeparator();
+    accCerrar = accion(QStringLiteral("Cerrar"), "accCerrar");
+
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(0, 0, 0, 0);
+    capa->setSpacing(0);
+    capa->addWidget(barra);
+    capa->addWidget(vista, 1);
+
+    connect(vista, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* p) { protegido([&] { dibujo_(*p); }); });
+    connect(vista, &QPrintPreviewWidget::previewChanged, this, &VistaPrevia::actualizarPagina);
+    conectar(accImprimir, &QAction::triggered, this, [this] { imprimir(); });
+    conectar(accPdf, &QAction::triggered, this, [this] { pedirPdf(); });
+    conectar(accAcercar, &QAction::triggered, this, [this] { vista->zoomIn(); });
+    conectar(accAlejar, &QAction::triggered, this, [this] { vista->zoomOut(); });
+    conectar(accAncho, &QAction::triggered, this, [this] { vista->fitToWidth(); });
+    conectar(accPaginaEntera, &QAction::triggered, this, [this] { vista->fitInView(); });
+    conectar(accPrimera, &QAction::triggered, this, [this] { vista->setCurrentPage(1); });
+    conectar(accAnterior, &QAction::triggered, this, [this] { vista->setCurrentPage(vista->currentPage() - 1); });
+    conectar(accSiguiente, &QAction::triggered, this, [this] { vista->setCurrentPage(vista->currentPage() + 1); });
+    conectar(accUltima, &QAction::triggered, this, [this] { vista->setCurrentPage(vista->pageCount()); });
+    conectar(accCerrar, &QAction::triggered, this, [this] { close(); });
+
+    // Single pages, one under the other, as the report's pages follow.
+    vista->setViewMode(QPrintPreviewWidget::SinglePageView);
+    if (ajustarAncho) {
+        vista->fitToWidth();
+    } else {
+        vista->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        vista->setZoomFactor(1.0);
+    }
+    vista->updatePreview();
+
+    // Large enough for a page, small enough for a laptop screen.
+    QSize tam(1100, 700);
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        tam = tam.boundedTo(pantalla->availableGeometry().size() - QSize(20, 40));
+    resize(tam);
+}
+
+VistaPrevia::~VistaPrevia() {
+    delete vista;
+    delete impresora_;
+}
+
+void VistaPrevia::actualizarPagina() {
+    const int n = vista->pageCount();
+    const int actual = vista->currentPage();
+    etiquetaPagina->setText(QStringLiteral("Página %1 de %2").arg(actual).arg(n));
+    accPrimera->setEnabled(actual > 1);
+    accAnterior->setEnabled(actual > 1);
+    accSiguiente->setEnabled(actual < n);
+    accUltima->setEnabled(actual < n);
+}
+
+void VistaPrevia::imprimir() {
+    const QPrinterInfo predeterminada = QPrinterInfo::defaultPrinter();
+    if (predeterminada.isNull()) {
+        atencion(QStringLiteral("No hay ninguna impresora instalada."), this);
+        return;
+    }
+    QPrinter impresora(predeterminada, QPrinter::HighResolution);
+    dibujo_(impresora);
+}
+
+void VistaPrevia::pedirPdf() {
+    QString ruta = dialogos().guardarArchivo(this, QStringLiteral("Exportar a PDF"),
+                                             QStringLiteral("Archivo PDF (*.pdf)"), QStringLiteral("pdf"));
+    if (ruta.isEmpty())
+        return;
+    if (!exportarPdf(ruta))
+        error(QStringLiteral("No se pudo guardar el archivo ") + QDir::toNativeSeparators(ruta) + QStringLiteral("."),
+              this);
+}
+
+bool VistaPrevia::exportarPdf(const QString& ruta) {
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(ruta);
+    pdf.setCreator(QStringLiteral("Zeagron"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool pintado = false;
+    const bool bien = protegido([&] { pintado = dibujo_(pdf); });
+    QApplication::restoreOverrideCursor();
+    return bien && pintado;
+}
+
+} // namespace platform

@@ -1,0 +1,330 @@
+// The printed reports and the chart copies of the analysis window: the
+// reports printed to PDF through their preview and read back (pages, page
+// size, texts), the scenario report's page flow, its values, long texts that
+// must appear whole, and the chart pictures put on the clipboard.
+
+#include "basedatos.h"
+#include "baseventana.h"
+#include "combobusqueda.h"
+#include "consulta.h"
+#include "estado.h"
+#include "fgrafico.h"
+#include "grafico.h"
+#include "informes.h"
+#include "referencia.h"
+#include "vistaprevia.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace referencia;
+
+namespace {
+
+struct Pdf {
+    int paginas = 0;
+    QList<QSizeF> tamanos;
+    QStringList textos;
+    // Every text of the document, without blanks or line breaks (a wrapped
+    // text comes back in pieces).
+    QString junto() const { return QString(textos.join(QString())).remove(QRegularExpression(QStringLiteral("\\s"))); }
+};
+
+Pdf leerPdf(const QString& ruta) {
+    QPdfDocument doc;
+    Pdf pdf;
+    if (doc.load(ruta) != QPdfDocument::Error::None)
+        return pdf;
+    pdf.paginas = doc.pageCount();
+    for (int p = 0; p < pdf.paginas; ++p) {
+        pdf.tamanos.append(doc.pagePointSize(p));
+        pdf.textos.append(doc.getAllText(p).text());
+    }
+    return pdf;
+}
+
+QString sinBlancos(QString t) {
+    return t.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+// A stand-in for a chart: a framed rectangle.
+void marco(QPainter& p, const QRectF& destino, const QSize&) {
+    p.drawRect(destino);
+}
+
+informes::Escenario escenarioCorto(int n) {
+    informes::Escenario e;
+    e.nombre = QStringLiteral("Escenario %1").arg(n);
+    e.nucleo = QStringLiteral("Núcleo");
+    e.hibrido = QStringLiteral("Híbrido");
+    e.serie = QStringLiteral("Serie");
+    e.condicionHidrica = QStringLiteral("Seco");
+    e.modificadores = QStringLiteral("P 0, S 0");
+    e.funciones = {QStringLiteral("Y = 1 * (1 + 1 * X + -1 * X²)"), QString(), QString()};
+    return e;
+}
+
+Pdf informePlano(const informes::InformeEscenarios& d, const QString& ruta) {
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(ruta);
+    if (!informes::imprimirEscenarios(pdf, d))
+        return {};
+    return leerPdf(ruta);
+}
+
+// The analysis of the report checks: urea at a window cost, grain price
+// 180 and Nref 80, a scenario shown and one with no level shown.
+int analisisInforme(std::optional<double> porcentaje) {
+    Sitio s;
+    insertarSitio(s);
+    insertarCurvas(s);
+    const int an = insertarAnalisis(QStringLiteral("Informe de prueba"));
+    store::ejecutar(QStringLiteral("UPDATE Analisis SET AnalisisCostoFertTn = 120, AnalisisNDispRef = 80 "
+                                   "WHERE AnalisisID = ?"),
+                    {an});
+    if (porcentaje) {
+        store::ejecutar(QStringLiteral("INSERT INTO Fertilizantes (Nombre, PorcentajeNitrogeno, Costo) VALUES "
+                                       "('Urea de prueba', ?, 300)"),
+                        {*porcentaje});
+        store::ejecutar(QStringLiteral("UPDATE Analisis SET AnalisisFertilizanteID = ? WHERE AnalisisID = ?"),
+                        {store::ultimoId(), an});
+    }
+    insertarEscenario(an, s, QStringLiteral("Visible"));
+    Banderas ninguno;
+    ninguno.p80 = ninguno.prom = ninguno.p20 = false;
+    insertarEscenario(an, s, QStringLiteral("Oculto"), ninguno);
+    tabEstado().editar();
+    tabEstado().asignar(QStringLiteral("PrecioTrigo"), 180);
+    tabEstado().asignar(QStringLiteral("AnalisisId"), an);
+    tabEstado().publicar();
+    return an;
+}
+
+std::unique_ptr<TFGrafico> abrir(int analisis) {
+    auto v = std::make_unique<TFGrafico>();
+    v->dbComboAnalisis->setKeyValue(analisis);
+    v->resize(1280, 700);
+    // Shown, as the user sees it when he prints: the reports draw the charts
+    // as they are on screen.
+    v->show();
+    if (!QTest::qWaitForWindowExposed(v.get()))
+        return nullptr;
+    return v;
+}
+
+} // namespace
+
+class TestInformes : public BaseVentana {
+    Q_OBJECT
+
+    QTemporaryDir salida;
+
+    // Runs a report's button and prints its preview to a PDF file.
+    Pdf imprimir(QPushButton* boton, const QString& nombre, int paginasVistas) {
+        const QString ruta = salida.filePath(nombre);
+        bool exportado = false;
+        const bool visto = modal([boton] { boton->click(); },
+                                 [&](QWidget* w) {
+                                     auto* vista = qobject_cast<platform::VistaPrevia*>(w);
+                                     if (!vista)
+                                         return;
+                                     QCOMPARE(vista->vista->pageCount(), paginasVistas);
+                                     const QByteArray capturas = qgetenv("ZEAGRON_CAPTURAS");
+                                     if (!capturas.isEmpty())
+                                         vista->grab().save(QString::fromLocal8Bit(capturas) + "/" + nombre + ".png");
+                                     exportado = vista->exportarPdf(ruta);
+                                 });
+        if (!visto || !exportado)
+            return {};
+        const QByteArray capturas = qgetenv("ZEAGRON_CAPTURAS");
+        if (!capturas.isEmpty()) {
+            QPdfDocument doc;
+            doc.load(ruta);
+            for (int p = 0; p < doc.pageCount(); ++p)
+                doc.render(p, (doc.pagePointSize(p) * 1.5).toSize())
+                    .save(QString::fromLocal8Bit(capturas) + "/" + nombre + QString::number(p) + ".png");
+        }
+        return leerPdf(ruta);
+    }
+
+private slots:
+    void informeDeGraficos() {
+        auto v = abrir(analisisInforme(46));
+        QVERIFY(v);
+        const Pdf pdf = imprimir(v->btnImprimirGrafico, QStringLiteral("graficos.pdf"), 2);
+        QCOMPARE(pdf.paginas, 2);
+        for (const QSizeF& t : pdf.tamanos) {
+            QCOMPARE(qRound(t.width()), 842); // A4 landscape, in points
+            QCOMPARE(qRound(t.height()), 595);
+        }
+        const QString fecha = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+        for (const QString& t : pdf.textos) {
+            QVERIFY(t.contains(informes::kTitulo));
+            QVERIFY(t.contains(fecha));
+        }
+        QVERIFY(pdf.textos[0].contains(QStringLiteral("Gráfico de rendimiento en función del N disponible")));
+        QVERIFY(pdf.textos[1].contains(QStringLiteral("Gráfico económico")));
+        QVERIFY(!pdf.textos[0].contains(QStringLiteral("Gráfico económico")));
+    }
+
+    void valoresDelInforme_data() {
+        QTest::addColumn<double>("porcentaje"); // 0: no fertilizer
+        QTest::addColumn<QString>("costo");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("urea") << 46.0 << "120"
+                              << "260,87";
+        QTest::newRow("costo con decimales") << 46.0 << "120,5"
+                                             << "261,96";
+        QTest::newRow("sin fertilizante") << 0.0 << "120"
+                                          << "";
+        QTest::newRow("sin nitrógeno") << -1.0 << "120"
+                                       << "";
+    }
+    void valoresDelInforme() {
+        QFETCH(double, porcentaje);
+        QFETCH(QString, costo);
+        QFETCH(QString, esperado);
+        auto v = abrir(analisisInforme(porcentaje == 0 ? std::nullopt : std::optional(std::max(porcentaje, 0.0))));
+        QVERIFY(v);
+        v->ECostoFert->setText(costo);
+        const Pdf pdf = imprimir(v->btnInforme, QStringLiteral("informe.pdf"), 2);
+        QCOMPARE(pdf.paginas, 2);
+        QCOMPARE(qRound(pdf.tamanos[0].width()), 595); // A4 portrait
+        const QString junto = pdf.junto();
+        QVERIFY(junto.contains(QStringLiteral("Escenario:Visible")));
+        QVERIFY(!junto.contains(QStringLiteral("Oculto")));
+        QVERIFY(junto.contains(QStringLiteral("Análisis:Informedeprueba")));
+        const QString ultima = sinBlancos(pdf.textos.last());
+        QVERIFY(ultima.contains(QStringLiteral("Precionetodelgrano:180,00u$s/tn")));
+        QVERIFY2(ultima.contains("Costodelnitrógeno:" + esperado + "u$s/tn"), qPrintable(ultima));
+        QVERIFY(ultima.contains(QStringLiteral("Ndisp.dereferencia:80,00Kg/Ha")));
+    }
+
+    void paginasDelInforme_data() {
+        QTest::addColumn<int>("escenarios");
+        QTest::addColumn<int>("paginas");
+        // Nine blocks fill a page; four leave room for the yield chart.
+        QTest::newRow("ninguno") << 0 << 2;
+        QTest::newRow("cuatro") << 4 << 2;
+        QTest::newRow("cinco") << 5 << 3;
+        QTest::newRow("trece") << 13 << 3;
+        QTest::newRow("catorce") << 14 << 4;
+    }
+    void paginasDelInforme() {
+        QFETCH(int, escenarios);
+        QFETCH(int, paginas);
+        informes::InformeEscenarios d;
+        d.analisis = QStringLiteral("Páginas");
+        for (int n = 1; n <= escenarios; ++n)
+            d.escenarios.append(escenarioCorto(n));
+        d.rendimiento = marco;
+        d.economico = marco;
+        const Pdf pdf = informePlano(d, salida.filePath(QStringLiteral("paginas.pdf")));
+        QCOMPARE(pdf.paginas, paginas);
+        // The blocks come in order, each whole on one page.
+        const QString junto = pdf.junto();
+        int desde = 0;
+        for (int n = 1; n <= escenarios; ++n) {
+            const int en = int(junto.indexOf(QStringLiteral("Escenario:Escenario%1Núcleo").arg(n), desde));
+            QVERIFY(en >= desde);
+            desde = en;
+        }
+        QVERIFY(pdf.textos.last().contains(QStringLiteral("Precio neto del grano:")));
+    }
+
+    void textosLargosEnteros() {
+        informes::InformeEscenarios d;
+        d.analisis = QStringLiteral("Campaña 2026 del establecimiento Los Álamos, lotes del norte");
+        QCOMPARE(d.analisis.size(), 60);
+        informes::Escenario e = escenarioCorto(1);
+        e.nombre = QStringLiteral("Loma con napa cercana y un nombre de escenario largo de verdad para ver si cabe");
+        e.funciones = {QStringLiteral("Y = 0,912345678 * (5123,12345 + 50,1234 * X + -0,1"),
+                       QStringLiteral("Y=0,912345678*(5123,12345+50,1234*X+-0,1234567*X²"), QString()};
+        QCOMPARE(e.funciones[0].size(), 50);
+        e.modificadores = QString(QStringLiteral("Fósforo bajo, azufre medio; ")).repeated(8);
+        d.escenarios = {e, escenarioCorto(2)};
+        const Pdf pdf = informePlano(d, salida.filePath(QStringLiteral("largos.pdf")));
+        QCOMPARE(pdf.paginas, 2);
+        const QString junto = pdf.junto();
+        for (const QString& t : {d.analisis, e.nombre, e.funciones[0], e.funciones[1], e.modificadores})
+            QVERIFY2(junto.contains(sinBlancos(t)), qPrintable(t));
+        // What follows a grown block is pushed down, not overlapped.
+        QVERIFY(junto.indexOf(sinBlancos(e.funciones[0])) < junto.indexOf(QStringLiteral("Escenario:Escenario2")));
+    }
+
+    void imagenQueNoCabeSeAchica_data() {
+        QTest::addColumn<QSizeF>("imagen");
+        QTest::addColumn<QRectF>("esperado");
+        const QRectF caja(0, 0, 190, 145.2);
+        QTest::newRow("ancha") << QSizeF(1900, 548) << QRectF(0, 72.6 - 27.4, 190, 54.8);
+        QTest::newRow("alta") << QSizeF(548, 1096) << QRectF(95 - 36.3, 0, 72.6, 145.2);
+        QTest::newRow("pequeña se agranda") << QSizeF(19, 14.52) << caja;
+    }
+    void imagenQueNoCabeSeAchica() {
+        QFETCH(QSizeF, imagen);
+        QFETCH(QRectF, esperado);
+        const QRectF r = informes::ajustar(imagen, QRectF(0, 0, 190, 145.2));
+        QVERIFY(std::abs(r.x() - esperado.x()) < 1e-6 && std::abs(r.y() - esperado.y()) < 1e-6);
+        QVERIFY(std::abs(r.width() - esperado.width()) < 1e-6 && std::abs(r.height() - esperado.height()) < 1e-6);
+    }
+
+    void copiarGrafico_data() {
+        QTest::addColumn<int>("item"); // -1: the menu is closed without a choice
+        QTest::newRow("Rendimiento") << 0;
+        QTest::newRow("Económico") << 1;
+        QTest::newRow("cancelado") << -1;
+    }
+    void copiarGrafico() {
+        QFETCH(int, item);
+        auto v = abrir(analisisInforme(46));
+        QVERIFY(v);
+        v->Panel5->setFixedWidth(500); // charts of different sizes
+        QApplication::processEvents();
+        QVERIFY(v->Grafico->size() != v->Grafico2->size());
+        QImage antes(7, 5, QImage::Format_RGB32);
+        antes.fill(Qt::magenta);
+        QApplication::clipboard()->setImage(antes);
+
+        QCursor::setPos(300, 200);
+        const QPoint puntero = QCursor::pos();
+        bool visto = false;
+        int arriba = -1;
+        QTimer::singleShot(0, v.get(), [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            visto = true;
+            arriba = menu->geometry().top();
+            if (item >= 0)
+                menu->actions().at(item)->trigger();
+            menu->close();
+        });
+        v->btnCopiarGrafico->click();
+        QVERIFY(visto);
+        QCOMPARE(arriba, puntero.y() + 10);
+        const QImage copiada = QApplication::clipboard()->image();
+        if (item < 0)
+            QCOMPARE(copiada.size(), antes.size());
+        else
+            QCOMPARE(copiada.size(), (item == 0 ? v->Grafico : v->Grafico2)->size());
+        v->close();
+    }
+};
+
+QTEST_MAIN(TestInformes)
+#include "test_informes.moc"
