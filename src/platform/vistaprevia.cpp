@@ -13,7 +13,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -37,19 +39,34 @@ VistaPrevia::VistaPrevia(const QString& titulo, Dibujo dibujo, bool ajustarAncho
     };
     accImprimir = accion(QStringLiteral("Imprimir"), "accImprimir", QKeySequence::Print);
     barra->addSeparator();
-    accAlejar = accion(QStringLiteral("Alejar"), "accAlejar", QKeySequence::ZoomOut);
-    accAcercar = accion(QStringLiteral("Acercar"), "accAcercar", QKeySequence::ZoomIn);
+    accAlejar = accion(QStringLiteral("−"), "accAlejar", QKeySequence::ZoomOut);
+    accAlejar->setToolTip(QStringLiteral("Alejar"));
+    accAcercar = accion(QStringLiteral("+"), "accAcercar", QKeySequence::ZoomIn);
+    accAcercar->setToolTip(QStringLiteral("Acercar"));
     accAncho = accion(QStringLiteral("Ancho de página"), "accAncho");
     accPaginaEntera = accion(QStringLiteral("Página entera"), "accPaginaEntera");
     barra->addSeparator();
-    accPrimera = accion(QStringLiteral("Primera"), "accPrimera", Qt::Key_Home);
-    accAnterior = accion(QStringLiteral("Anterior"), "accAnterior", Qt::Key_PageUp);
+    // The page buttons show arrows, to leave room for the rest on a small
+    // screen.
+    auto flecha = [this, &accion](const QString& texto, const char* nombre, QStyle::StandardPixmap icono,
+                                  const QKeySequence& atajo) {
+        QAction* a = accion(texto, nombre, atajo);
+        a->setIcon(style()->standardIcon(icono));
+        a->setToolTip(texto);
+        if (auto* boton = qobject_cast<QToolButton*>(barra->widgetForAction(a)))
+            boton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        return a;
+    };
+    accPrimera = flecha(QStringLiteral("Primera página"), "accPrimera", QStyle::SP_MediaSkipBackward, Qt::Key_Home);
+    accAnterior =
+        flecha(QStringLiteral("Página anterior"), "accAnterior", QStyle::SP_MediaSeekBackward, Qt::Key_PageUp);
     etiquetaPagina = new QLabel(barra);
     etiquetaPagina->setObjectName(QStringLiteral("etiquetaPagina"));
     etiquetaPagina->setContentsMargins(8, 0, 8, 0);
     barra->addWidget(etiquetaPagina);
-    accSiguiente = accion(QStringLiteral("Siguiente"), "accSiguiente", Qt::Key_PageDown);
-    accUltima = accion(QStringLiteral("Última"), "accUltima", Qt::Key_End);
+    accSiguiente =
+        flecha(QStringLiteral("Página siguiente"), "accSiguiente", QStyle::SP_MediaSeekForward, Qt::Key_PageDown);
+    accUltima = flecha(QStringLiteral("Última página"), "accUltima", QStyle::SP_MediaSkipForward, Qt::Key_End);
     barra->addSeparator();
     accPdf = accion(QStringLiteral("Exportar a PDF"), "accPdf");
     barra->addSeparator();

@@ -138,17 +138,24 @@ class TestInformes : public BaseVentana {
     Pdf imprimir(QPushButton* boton, const QString& nombre, int paginasVistas) {
         const QString ruta = salida.filePath(nombre);
         bool exportado = false;
-        const bool visto = modal([boton] { boton->click(); },
-                                 [&](QWidget* w) {
-                                     auto* vista = qobject_cast<platform::VistaPrevia*>(w);
-                                     if (!vista)
-                                         return;
-                                     QCOMPARE(vista->vista->pageCount(), paginasVistas);
-                                     const QByteArray capturas = qgetenv("ZEAGRON_CAPTURAS");
-                                     if (!capturas.isEmpty())
-                                         vista->grab().save(QString::fromLocal8Bit(capturas) + "/" + nombre + ".png");
-                                     exportado = vista->exportarPdf(ruta);
-                                 });
+        const bool visto =
+            modal([boton] { boton->click(); },
+                  [&](QWidget* w) {
+                      auto* vista = qobject_cast<platform::VistaPrevia*>(w);
+                      if (!vista)
+                          return;
+                      QCOMPARE(vista->vista->pageCount(), paginasVistas);
+                      const QByteArray capturas = qgetenv("ZEAGRON_CAPTURAS");
+                      if (!capturas.isEmpty()) {
+                          vista->resize(1346, 680);
+                          QApplication::processEvents();
+                          vista->grab().save(QString::fromLocal8Bit(capturas) + "/" + nombre + ".png");
+                          vista->resize(780, 600);
+                          QApplication::processEvents();
+                          vista->grab().save(QString::fromLocal8Bit(capturas) + "/" + nombre + "-pequena.png");
+                      }
+                      exportado = vista->exportarPdf(ruta);
+                  });
         if (!visto || !exportado)
             return {};
         const QByteArray capturas = qgetenv("ZEAGRON_CAPTURAS");
@@ -186,22 +193,31 @@ private slots:
         QTest::addColumn<double>("porcentaje"); // 0: no fertilizer
         QTest::addColumn<QString>("costo");
         QTest::addColumn<QString>("esperado");
-        QTest::newRow("urea") << 46.0 << "120"
-                              << "260,87";
-        QTest::newRow("costo con decimales") << 46.0 << "120,5"
-                                             << "261,96";
-        QTest::newRow("sin fertilizante") << 0.0 << "120"
-                                          << "";
-        QTest::newRow("sin nitrógeno") << -1.0 << "120"
-                                       << "";
+        QTest::addColumn<QString>("local"); // "": the comma locale of the tests
+        QTest::newRow("urea") << 46.0 << QStringLiteral("120") << QStringLiteral("260,87") << QString();
+        QTest::newRow("costo con decimales")
+            << 46.0 << QStringLiteral("120,5") << QStringLiteral("261,96") << QString();
+        QTest::newRow("sin fertilizante") << 0.0 << QStringLiteral("120") << QString() << QString();
+        QTest::newRow("sin nitrógeno") << -1.0 << QStringLiteral("120") << QString() << QString();
+        QTest::newRow("punto decimal") << 46.0 << QStringLiteral("120.5") << QStringLiteral("261.96")
+                                       << QStringLiteral("en_US");
     }
     void valoresDelInforme() {
         QFETCH(double, porcentaje);
         QFETCH(QString, costo);
         QFETCH(QString, esperado);
+        QFETCH(QString, local);
+        struct Local {
+            QLocale antes = QLocale();
+            ~Local() { QLocale::setDefault(antes); }
+        } guarda;
+        if (!local.isEmpty())
+            QLocale::setDefault(QLocale(local));
+        const QString dos = [](double x) { return QLocale().toString(x, 'f', 2); }(180) + QStringLiteral("u$s/tn");
         auto v = abrir(analisisInforme(porcentaje == 0 ? std::nullopt : std::optional(std::max(porcentaje, 0.0))));
         QVERIFY(v);
         v->ECostoFert->setText(costo);
+        v->ENDispRef->setText(QStringLiteral("30")); // refused; the curves keep 80
         const Pdf pdf = imprimir(v->btnInforme, QStringLiteral("informe.pdf"), 2);
         QCOMPARE(pdf.paginas, 2);
         QCOMPARE(qRound(pdf.tamanos[0].width()), 595); // A4 portrait
@@ -210,9 +226,9 @@ private slots:
         QVERIFY(!junto.contains(QStringLiteral("Oculto")));
         QVERIFY(junto.contains(QStringLiteral("Análisis:Informedeprueba")));
         const QString ultima = sinBlancos(pdf.textos.last());
-        QVERIFY(ultima.contains(QStringLiteral("Precionetodelgrano:180,00u$s/tn")));
+        QVERIFY(ultima.contains(QStringLiteral("Precionetodelgrano:") + dos));
         QVERIFY2(ultima.contains("Costodelnitrógeno:" + esperado + "u$s/tn"), qPrintable(ultima));
-        QVERIFY(ultima.contains(QStringLiteral("Ndisp.dereferencia:80,00Kg/Ha")));
+        QVERIFY(ultima.contains(QStringLiteral("Ndisp.dereferencia:") + QLocale().toString(80.0, 'f', 2) + "Kg/Ha"));
     }
 
     void paginasDelInforme_data() {
@@ -284,13 +300,16 @@ private slots:
     }
 
     void copiarGrafico_data() {
-        QTest::addColumn<int>("item"); // -1: the menu is closed without a choice
-        QTest::newRow("Rendimiento") << 0;
-        QTest::newRow("Económico") << 1;
-        QTest::newRow("cancelado") << -1;
+        QTest::addColumn<int>("item");     // -1: the menu is closed without a choice
+        QTest::addColumn<bool>("derecho"); // opened with a right click on the button
+        QTest::newRow("Rendimiento") << 0 << false;
+        QTest::newRow("Económico") << 1 << false;
+        QTest::newRow("cancelado") << -1 << false;
+        QTest::newRow("clic derecho") << 1 << true;
     }
     void copiarGrafico() {
         QFETCH(int, item);
+        QFETCH(bool, derecho);
         auto v = abrir(analisisInforme(46));
         QVERIFY(v);
         v->Panel5->setFixedWidth(500); // charts of different sizes
@@ -314,7 +333,10 @@ private slots:
                 menu->actions().at(item)->trigger();
             menu->close();
         });
-        v->btnCopiarGrafico->click();
+        if (derecho)
+            emit v->btnCopiarGrafico->customContextMenuRequested(QPoint(3, 3));
+        else
+            v->btnCopiarGrafico->click();
         QVERIFY(visto);
         QCOMPARE(arriba, puntero.y() + 10);
         const QImage copiada = QApplication::clipboard()->image();
