@@ -76,6 +76,8 @@ void dibujarGrafico(Lienzo& l, const Dibujo& dibujo, const QRectF& cajaMm, const
         return;
     const QRectF destino = ajustar(QSizeF(tamano), l.rect(cajaMm.x(), cajaMm.y(), cajaMm.width(), cajaMm.height()));
     l.p.save();
+    // Hatched bands would print as a flat tint at the printer's resolution.
+    l.p.setRenderHint(QPainter::NonCosmeticBrushPatterns);
     dibujo(l.p, destino, tamano);
     l.p.restore();
 }

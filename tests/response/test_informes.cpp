@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -84,6 +85,15 @@ Pdf informePlano(const informes::InformeEscenarios& d, const QString& ruta) {
     pdf.setOutputFileName(ruta);
     if (!informes::imprimirEscenarios(pdf, d))
         return {};
+    const QByteArray capturas = qgetenv("ZEAGRON_CAPTURAS");
+    if (!capturas.isEmpty()) {
+        QPdfDocument doc;
+        doc.load(ruta);
+        for (int p = 0; p < doc.pageCount(); ++p)
+            doc.render(p, (doc.pagePointSize(p) * 1.5).toSize())
+                .save(QString::fromLocal8Bit(capturas) + "/" + QFileInfo(ruta).baseName() + QString::number(p) +
+                      ".png");
+    }
     return leerPdf(ruta);
 }
 
