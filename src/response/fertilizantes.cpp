@@ -132,6 +132,8 @@ TfrmFertilizante::TfrmFertilizante(QWidget* parent) : QDialog(parent) {
 
     tabFertilizante.abrir(kSqlFertilizantes);
     SMDBGrid1->asignarModelo(dtsFertilizantes);
+    SMDBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    SMDBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     platform::conectar(SMDBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                        [this](const QModelIndex&, const QModelIndex&) { mostrarFila(); });
     terminarEdicion();

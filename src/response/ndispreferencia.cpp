@@ -28,7 +28,6 @@ const QString kSqlFertilizantes = QStringLiteral("select * from Fertilizantes OR
 QLabel* etiqueta(const QString& texto, QWidget* padre, Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* l = new QLabel(texto, padre);
     l->setAlignment(alineacion);
-    l->setWordWrap(true);
     return l;
 }
 
@@ -94,9 +93,9 @@ TFNDispReferencia::TFNDispReferencia(QWidget* parent) : QDialog(parent) {
     auto* suelos = new QGroupBox(QStringLiteral("Suelos"), this);
     auto* gs = new QGridLayout(suelos);
     const Qt::Alignment centro = Qt::AlignHCenter | Qt::AlignBottom;
-    gs->addWidget(etiqueta(QStringLiteral("Concentración de nitratos\n(ppm NO3)"), suelos, centro), 0, 1);
-    gs->addWidget(etiqueta(QStringLiteral("Concentración de N mineral\n(ppm N)"), suelos, centro), 0, 2);
-    gs->addWidget(etiqueta(QStringLiteral("Densidad aparente\n(kg/m3)"), suelos, centro), 0, 3);
+    gs->addWidget(etiqueta(QStringLiteral("Concentración de\nnitratos (ppm NO3)"), suelos, centro), 0, 1);
+    gs->addWidget(etiqueta(QStringLiteral("Concentración de\nN mineral (ppm N)"), suelos, centro), 0, 2);
+    gs->addWidget(etiqueta(QStringLiteral("Densidad\naparente (kg/m3)"), suelos, centro), 0, 3);
     const char* const capas[] = {"0-20 cm", "20-40 cm", "40-60 cm"};
     for (int f = 0; f < 3; ++f) {
         gs->addWidget(etiqueta(QLatin1String(capas[f]), suelos), f + 1, 0);

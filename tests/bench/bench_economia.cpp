@@ -104,6 +104,10 @@ int main(int argc, char** argv) {
                         {urea, id});
 
     for (int id : {diez, cuarenta}) {
+        // As the analysis editor opens the window: the state row names the analysis.
+        tabEstado().editar();
+        tabEstado().asignar(QStringLiteral("AnalisisId"), id);
+        tabEstado().publicar();
         TFGrafico v;
         v.setWindowState(Qt::WindowNoState);
         v.resize(1280, 700);
@@ -117,12 +121,26 @@ int main(int argc, char** argv) {
         informar(QStringLiteral("Nuevo costo, %1 escenarios, en pantalla").arg(n), medir(30, [&] {
                      v.ECostoFert->setText(QString::number(400 + (++vez % 7) * 10));
                      v.ECostoFertExit();
+                     QApplication::processEvents(); // the drawing the change asked for
                      v.Grafico2->grab();
                      frmGraficoAnalisis->graficoAnalisis->grab();
                  }));
         informar(QStringLiteral("Nuevo precio (reconstrucción), %1 escenarios, en pantalla").arg(n), medir(30, [&] {
                      v.EPrecio->setText(QString::number(150 + (++vez % 7) * 10));
                      v.EPrecioExit();
+                     QApplication::processEvents();
+                     v.Grafico2->grab();
+                     frmGraficoAnalisis->graficoAnalisis->grab();
+                 }));
+        informar(QStringLiteral("Nuevo costo, %1 escenarios, sin dibujar").arg(n), medir(30, [&] {
+                     v.ECostoFert->setText(QString::number(400 + (++vez % 7) * 10));
+                     v.ECostoFertExit();
+                 }));
+        informar(QStringLiteral("Solo la línea de costo, %1 escenarios").arg(n),
+                 medir(30, [&] { v.GraficarCostoN(); }));
+        informar(QStringLiteral("Solo los puntos de margen, %1 escenarios").arg(n),
+                 medir(30, [&] { v.refrescarMargenes(); }));
+        informar(QStringLiteral("Solo el dibujo de los dos gráficos, %1 escenarios").arg(n), medir(30, [&] {
                      v.Grafico2->grab();
                      frmGraficoAnalisis->graficoAnalisis->grab();
                  }));
