@@ -162,31 +162,37 @@ void TFGrafico::abrirListaFertilizantes() {
 // -------------------------------------------------------------- cost line
 
 void TFGrafico::GraficarCostoN() {
-    for (platform::Grafico* g : graficosEconomicos()) {
-        platform::Serie* linea = lineasCostoN.take(g);
-        // The line is always the chart's last series.
-        if (linea && g->cantidadSeries() > 0 && g->serie(g->cantidadSeries() - 1) == linea)
-            g->quitarUltimaSerie();
-    }
-    lineasCostoN.clear();
-
     const std::optional<double> kgN = nitrogenoPorTonelada();
     const std::optional<double> costo = platform::leerNumero(ECostoFert->text());
     // Without a fertilizer that holds nitrogen, or without a cost, there is
     // no cost of a kilogram of nitrogen to draw.
-    if (!kgN || !costo)
-        return;
-    const double c = *costo / *kgN;
+    const bool dibujar = kgN && costo;
     QList<QPointF> puntos;
-    puntos.reserve(251);
-    for (int n = 0; n <= 250; ++n)
-        puntos.append({double(n), c});
+    if (dibujar) {
+        const double c = *costo / *kgN;
+        puntos.reserve(251);
+        for (int n = 0; n <= 250; ++n)
+            puntos.append({double(n), c});
+    }
+    QHash<platform::Grafico*, platform::Serie*> anteriores;
+    std::swap(anteriores, lineasCostoN);
     for (platform::Grafico* g : graficosEconomicos()) {
-        platform::Serie* s = g->agregarSerie(platform::Estilo::Linea, platform::EjeVertical::Izquierdo);
+        platform::Serie* linea = anteriores.value(g);
+        // The line is always the chart's last series. A line that stays only
+        // takes its new points: removing and appending it would lay the
+        // legend and every curve of the chart out again.
+        const bool ultima = linea && g->cantidadSeries() > 0 && g->serie(g->cantidadSeries() - 1) == linea;
+        if (ultima && !dibujar)
+            g->quitarUltimaSerie();
+        if (!dibujar)
+            continue;
+        platform::Serie* s =
+            ultima ? linea : g->agregarSerie(platform::Estilo::Linea, platform::EjeVertical::Izquierdo);
         s->setTitle(kTituloCostoN);
         s->setColor(Qt::black);
         s->setPenWidth(3);
         s->setTag(0);
+        s->setActive(true);
         s->reemplazar(puntos);
         lineasCostoN.insert(g, s);
     }

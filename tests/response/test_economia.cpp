@@ -11,6 +11,7 @@
 #include "estado.h"
 #include "fertilizantes.h"
 #include "fgrafico.h"
+#include "fijoeconomia.h"
 #include "grafico.h"
 #include "graficoampliado.h"
 #include "guionmodal.h"
@@ -27,76 +28,7 @@
 
 using namespace referencia;
 
-namespace {
-
-const QString kMinimo = QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 50 kg/ha.");
-
-std::unique_ptr<TFGrafico> abrir(int analisis) {
-    tabEstado().editar();
-    tabEstado().asignar(QStringLiteral("AnalisisId"), analisis);
-    tabEstado().publicar();
-    auto v = std::make_unique<TFGrafico>();
-    v->dbComboAnalisis->setKeyValue(analisis);
-    v->FormShow();
-    return v;
-}
-
-qint64 fertilizante(const QString& nombre, const QVariant& porcentaje, double costo) {
-    store::ejecutar(QStringLiteral("INSERT INTO Fertilizantes (Nombre, PorcentajeNitrogeno, Costo) VALUES (?, ?, ?)"),
-                    {nombre, porcentaje, costo});
-    return store::ultimoId();
-}
-
-QVariant columna(int analisis, const QString& nombre) {
-    store::Consulta c;
-    c.abrir(QStringLiteral("SELECT * FROM Analisis WHERE AnalisisID = ?"), {analisis});
-    return c.valor(nombre);
-}
-
-void fijar(int analisis, const QString& nombre, const QVariant& valor) {
-    store::ejecutar(QStringLiteral("UPDATE Analisis SET %1 = ? WHERE AnalisisID = ?").arg(nombre), {valor, analisis});
-}
-
-// An analysis with one scenario (margin shown), urea at 460 and reference N 40.
-struct Fijo {
-    int analisis = 0;
-    qint64 urea = 0;
-};
-Fijo preparar(const QString& escenario = QStringLiteral("E")) {
-    Sitio s;
-    insertarSitio(s);
-    insertarCurvas(s);
-    Fijo f;
-    f.urea = fertilizante(QStringLiteral("Urea de prueba"), 46, 460);
-    f.analisis = insertarAnalisis(QStringLiteral("A"));
-    fijar(f.analisis, QStringLiteral("AnalisisFertilizanteID"), f.urea);
-    fijar(f.analisis, QStringLiteral("AnalisisCostoFertTn"), 460);
-    fijar(f.analisis, QStringLiteral("AnalisisNDispRef"), 40);
-    Banderas b;
-    b.margen = true;
-    insertarEscenario(f.analisis, s, escenario, b);
-    return f;
-}
-
-QList<platform::Grafico*> economicos(TFGrafico& v) {
-    return {v.Grafico2, frmGraficoAnalisis->graficoAnalisis};
-}
-
-// The cost line of a chart (null when there is none), checked to be its last series.
-platform::Serie* linea(TFGrafico& v, platform::Grafico* g) {
-    platform::Serie* s = v.lineasCostoN.value(g);
-    if (s && g->serie(g->cantidadSeries() - 1) != s)
-        return nullptr;
-    return s;
-}
-
-// Runs the test body under a locale and puts the comma locale back.
-struct Local {
-    explicit Local(const QString& nombre) { QLocale::setDefault(QLocale(nombre)); }
-    ~Local() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
-};
-
-} // namespace
+using namespace economia;
 
 class TestEconomia : public BaseVentana {
     Q_OBJECT
@@ -296,56 +228,6 @@ private slots:
         QCOMPARE(v->CBFertilizantes->currentData().toLongLong(), gemelo2);
     }
 
-    // "Modificar Fertilizantes": the list opens on the analysis's fertilizer;
-    // a new one is chosen and stored; closing unchanged changes nothing.
-    void modificarFertilizantes_data() {
-        QTest::addColumn<bool>("agregar");
-        QTest::addColumn<bool>("conFertilizante");
-        QTest::newRow("agrega uno") << true << true;
-        QTest::newRow("cierra sin cambios") << false << true;
-        QTest::newRow("cierra sin cambios, sin fertilizante") << false << false;
-    }
-    void modificarFertilizantes() {
-        QFETCH(bool, agregar);
-        QFETCH(bool, conFertilizante);
-        const Fijo f = preparar();
-        if (!conFertilizante)
-            fijar(f.analisis, QStringLiteral("AnalisisFertilizanteID"), QVariant());
-        auto v = abrir(f.analisis);
-        QVariant abiertoEn = QStringLiteral("-");
-        GuionModal guion({[&](QWidget* w) {
-            auto* lista = qobject_cast<TfrmFertilizante*>(w);
-            QVERIFY(lista);
-            abiertoEn = lista->idActual();
-            if (agregar) {
-                lista->btnNuevo->click();
-                lista->dbeDescripcion->setText(QStringLiteral("Amonio nuevo"));
-                lista->dbePorcentaje->setText(QStringLiteral("20"));
-                lista->btnAceptar->click();
-            }
-            lista->btnSalir->click();
-        }});
-        const int comando = v->CBFertilizantes->count() - 1;
-        v->CBFertilizantes->setCurrentIndex(comando);
-        emit v->CBFertilizantes->activated(comando);
-        QVERIFY(guion.terminado());
-        QCOMPARE(abiertoEn, conFertilizante ? QVariant(f.urea) : QVariant());
-        QCOMPARE(v->ECostoFert->text(), QStringLiteral("460"));
-        const QVariant guardado = columna(f.analisis, QStringLiteral("AnalisisFertilizanteID"));
-        if (agregar) {
-            QCOMPARE(v->CBFertilizantes->currentText(), QStringLiteral("Amonio nuevo"));
-            QCOMPARE(guardado, v->CBFertilizantes->currentData());
-            QCOMPARE(linea(*v, v->Grafico2)->puntos().first().y(), 460.0 / 200);
-        } else if (conFertilizante) {
-            QCOMPARE(v->CBFertilizantes->currentData().toLongLong(), f.urea);
-            QCOMPARE(guardado.toLongLong(), f.urea);
-        } else {
-            QCOMPARE(v->CBFertilizantes->currentIndex(), -1);
-            QVERIFY(guardado.isNull());
-            QVERIFY(!linea(*v, v->Grafico2));
-        }
-    }
-
     // Reference nitrogen typed: 50 or more stored and rebuilt; below 50 the
     // message; not a number refused; every exit but a refused text ticks
     // "Graficar".
@@ -480,66 +362,6 @@ private slots:
             QCOMPARE(tomarMensajes().size(), 1);
             QCOMPARE(precio, antes);
         }
-    }
-
-    // "Calcular": the calculator opens on the stored values (densities 0 as
-    // 1300); 45 gives the message and the same window again; 60 stores.
-    void calcular() {
-        const Fijo f = preparar();
-        fijar(f.analisis, QStringLiteral("AnalisisNDispRefDensidad2040"), 1250);
-        fijar(f.analisis, QStringLiteral("AnalisisNDispRefFert1ID"), f.urea);
-        fijar(f.analisis, QStringLiteral("AnalisisNDispRefFert1Kg"), 100);
-        auto v = abrir(f.analisis);
-        GuionModal guion({[&](QWidget* w) {
-                              auto* c = qobject_cast<TFNDispReferencia*>(w);
-                              QVERIFY(c);
-                              QCOMPARE(c->Densidad0020->text(), QStringLiteral("1300"));
-                              QCOMPARE(c->Densidad2040->text(), QStringLiteral("1250"));
-                              QCOMPARE(c->CBFertilizante1->currentText(), QStringLiteral("Urea de prueba"));
-                              QCOMPARE(c->NEnFert->text(), QStringLiteral("46"));
-                              c->Nitratos0020->setText(QStringLiteral("40"));
-                              c->NDisp->setText(QStringLiteral("45"));
-                              c->BAceptar->click();
-                          },
-                          [&](QWidget* w) {
-                              auto* c = qobject_cast<TFNDispReferencia*>(w);
-                              QVERIFY(c);
-                              QCOMPARE(c->NDisp->text(), QStringLiteral("45"));
-                              c->CBFertilizante2->setCurrentIndex(c->CBFertilizante2->count() - 1);
-                              c->NDisp->setText(QStringLiteral("60"));
-                              c->BAceptar->click();
-                          }});
-        v->Button2Click();
-        QVERIFY(guion.terminado());
-        QCOMPARE(guion.sobrantes(), 0);
-        QCOMPARE(tomarMensajes(), QStringList{kMinimo});
-        QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisNDispRef")).toDouble(), 60.0);
-        QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisNDispRefNitratos0020")).toDouble(), 40.0);
-        QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisNDispRefNitratos2040")).toDouble(), 20.0);
-        QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisNDispRefNitratos4060")).toDouble(), 10.0);
-        QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisNDispRefDensidad0020")).toDouble(), 1300.0);
-        QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisNDispRefDensidad2040")).toDouble(), 1250.0);
-        QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisNDispRefFert1ID")).toLongLong(), f.urea);
-        QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisNDispRefFert2ID")).toLongLong(), 0);
-        QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisNDispRefFert1Kg")).toDouble(), 100.0);
-        QCOMPARE(v->ENDispRef->text(), QStringLiteral("60"));
-        QCOMPARE(v->Grafico2->serie(5)->puntos().first().x(), 60.0);
-    }
-
-    void calcularCancelado() {
-        const Fijo f = preparar();
-        auto v = abrir(f.analisis);
-        GuionModal guion({[&](QWidget* w) {
-            auto* c = qobject_cast<TFNDispReferencia*>(w);
-            QVERIFY(c);
-            c->NDisp->setText(QStringLiteral("80"));
-            c->BCancelar->click();
-        }});
-        v->Button2Click();
-        QVERIFY(guion.terminado());
-        QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisNDispRef")).toDouble(), 40.0);
-        QVERIFY(columna(f.analisis, QStringLiteral("AnalisisNDispRefDensidad0020")).isNull());
-        QCOMPARE(v->ENDispRef->text(), QStringLiteral("40"));
     }
 };
 

@@ -1,13 +1,18 @@
 // The fertilizer list: adding, modifying and deleting fertilizers, and the
-// checks of "Confirmar cambios" under a comma and a point locale.
+// checks of "Confirmar cambios" under a comma and a point locale, and the
+// list opened from the analysis window by "Modificar Fertilizantes".
 
 #include "basedatos.h"
 #include "baseventana.h"
 #include "consulta.h"
 #include "fertilizantes.h"
+#include "fijoeconomia.h"
+#include "grafico.h"
 #include "grilla.h"
+#include "guionmodal.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -188,6 +193,55 @@ private slots:
         v.btnEliminar->click();
         QVERIFY(dialogos().preguntas.isEmpty());
         QVERIFY(v.idActual().isNull());
+    }
+    // "Modificar Fertilizantes": the list opens on the analysis's fertilizer;
+    // a new one is chosen and stored; closing unchanged changes nothing.
+    void modificarFertilizantes_data() {
+        QTest::addColumn<bool>("agregar");
+        QTest::addColumn<bool>("conFertilizante");
+        QTest::newRow("agrega uno") << true << true;
+        QTest::newRow("cierra sin cambios") << false << true;
+        QTest::newRow("cierra sin cambios, sin fertilizante") << false << false;
+    }
+    void modificarFertilizantes() {
+        QFETCH(bool, agregar);
+        QFETCH(bool, conFertilizante);
+        const economia::Fijo f = economia::preparar();
+        if (!conFertilizante)
+            economia::fijar(f.analisis, QStringLiteral("AnalisisFertilizanteID"), QVariant());
+        auto v = economia::abrir(f.analisis);
+        QVariant abiertoEn = QStringLiteral("-");
+        GuionModal guion({[&](QWidget* w) {
+            auto* lista = qobject_cast<TfrmFertilizante*>(w);
+            QVERIFY(lista);
+            abiertoEn = lista->idActual();
+            if (agregar) {
+                lista->btnNuevo->click();
+                lista->dbeDescripcion->setText(QStringLiteral("Amonio nuevo"));
+                lista->dbePorcentaje->setText(QStringLiteral("20"));
+                lista->btnAceptar->click();
+            }
+            lista->btnSalir->click();
+        }});
+        const int comando = v->CBFertilizantes->count() - 1;
+        v->CBFertilizantes->setCurrentIndex(comando);
+        emit v->CBFertilizantes->activated(comando);
+        QVERIFY(guion.terminado());
+        QCOMPARE(abiertoEn, conFertilizante ? QVariant(f.urea) : QVariant());
+        QCOMPARE(v->ECostoFert->text(), QStringLiteral("460"));
+        const QVariant guardado = economia::columna(f.analisis, QStringLiteral("AnalisisFertilizanteID"));
+        if (agregar) {
+            QCOMPARE(v->CBFertilizantes->currentText(), QStringLiteral("Amonio nuevo"));
+            QCOMPARE(guardado, v->CBFertilizantes->currentData());
+            QCOMPARE(economia::linea(*v, v->Grafico2)->puntos().first().y(), 460.0 / 200);
+        } else if (conFertilizante) {
+            QCOMPARE(v->CBFertilizantes->currentData().toLongLong(), f.urea);
+            QCOMPARE(guardado.toLongLong(), f.urea);
+        } else {
+            QCOMPARE(v->CBFertilizantes->currentIndex(), -1);
+            QVERIFY(guardado.isNull());
+            QVERIFY(!economia::linea(*v, v->Grafico2));
+        }
     }
 };
 

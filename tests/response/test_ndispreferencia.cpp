@@ -1,12 +1,16 @@
 // The reference available-nitrogen calculator: the calculation as a table of
 // typed values and the fields it gives, and the window around it (its
-// fertilizer lists and the check of its fields on "Aceptar").
+// fertilizer lists and the check of its fields on "Aceptar"), and "Calcular"
+// of the analysis window, which opens it and stores what it gives.
 
 #include "basedatos.h"
 #include "baseventana.h"
 #include "calculondisp.h"
 #include "consulta.h"
 #include "fertilizantes.h"
+#include "fijoeconomia.h"
+#include "grafico.h"
+#include "graficoampliado.h"
 #include "guionmodal.h"
 #include "ndispreferencia.h"
 
@@ -180,6 +184,65 @@ private slots:
         QCOMPARE(v.valorCampo(v.NEnFert), 46 + 46.0);
         v.CBFertilizante1->setEditText(QStringLiteral("Nadie"));
         QCOMPARE(v.valorCampo(v.NEnFert), 46.0);
+    }
+    // "Calcular": the calculator opens on the stored values (densities 0 as
+    // 1300); 45 gives the message and the same window again; 60 stores.
+    void calcular() {
+        const economia::Fijo f = economia::preparar();
+        economia::fijar(f.analisis, QStringLiteral("AnalisisNDispRefDensidad2040"), 1250);
+        economia::fijar(f.analisis, QStringLiteral("AnalisisNDispRefFert1ID"), f.urea);
+        economia::fijar(f.analisis, QStringLiteral("AnalisisNDispRefFert1Kg"), 100);
+        auto v = economia::abrir(f.analisis);
+        GuionModal guion({[&](QWidget* w) {
+                              auto* c = qobject_cast<TFNDispReferencia*>(w);
+                              QVERIFY(c);
+                              QCOMPARE(c->Densidad0020->text(), QStringLiteral("1300"));
+                              QCOMPARE(c->Densidad2040->text(), QStringLiteral("1250"));
+                              QCOMPARE(c->CBFertilizante1->currentText(), QStringLiteral("Urea de prueba"));
+                              QCOMPARE(c->NEnFert->text(), QStringLiteral("46"));
+                              c->Nitratos0020->setText(QStringLiteral("40"));
+                              c->NDisp->setText(QStringLiteral("45"));
+                              c->BAceptar->click();
+                          },
+                          [&](QWidget* w) {
+                              auto* c = qobject_cast<TFNDispReferencia*>(w);
+                              QVERIFY(c);
+                              QCOMPARE(c->NDisp->text(), QStringLiteral("45"));
+                              c->CBFertilizante2->setCurrentIndex(c->CBFertilizante2->count() - 1);
+                              c->NDisp->setText(QStringLiteral("60"));
+                              c->BAceptar->click();
+                          }});
+        v->Button2Click();
+        QVERIFY(guion.terminado());
+        QCOMPARE(guion.sobrantes(), 0);
+        QCOMPARE(tomarMensajes(), QStringList{economia::kMinimo});
+        QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRef")).toDouble(), 60.0);
+        QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRefNitratos0020")).toDouble(), 40.0);
+        QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRefNitratos2040")).toDouble(), 20.0);
+        QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRefNitratos4060")).toDouble(), 10.0);
+        QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRefDensidad0020")).toDouble(), 1300.0);
+        QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRefDensidad2040")).toDouble(), 1250.0);
+        QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRefFert1ID")).toLongLong(), f.urea);
+        QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRefFert2ID")).toLongLong(), 0);
+        QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRefFert1Kg")).toDouble(), 100.0);
+        QCOMPARE(v->ENDispRef->text(), QStringLiteral("60"));
+        QCOMPARE(v->Grafico2->serie(5)->puntos().first().x(), 60.0);
+    }
+
+    void calcularCancelado() {
+        const economia::Fijo f = economia::preparar();
+        auto v = economia::abrir(f.analisis);
+        GuionModal guion({[&](QWidget* w) {
+            auto* c = qobject_cast<TFNDispReferencia*>(w);
+            QVERIFY(c);
+            c->NDisp->setText(QStringLiteral("80"));
+            c->BCancelar->click();
+        }});
+        v->Button2Click();
+        QVERIFY(guion.terminado());
+        QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRef")).toDouble(), 40.0);
+        QVERIFY(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRefDensidad0020")).isNull());
+        QCOMPARE(v->ENDispRef->text(), QStringLiteral("40"));
     }
 };
 
