@@ -177,6 +177,9 @@ public:
     std::optional<double> nitrogenoPorTonelada() const;
     // The nitrogen-cost line of each economic chart (none until drawn).
     QHash<platform::Grafico*, platform::Serie*> lineasCostoN;
+    // The margin series of every scenario from the current cost, without a
+    // rebuild (the rest of the curves do not depend on the cost).
+    void refrescarMargenes();
 
     // ---- Sensitivity bands (fgrafico_bandas.cpp).
     // Repaints the bands after their inputs changed.
@@ -213,6 +216,16 @@ public slots:
     // Scenario management: slots.
 
     // Economic inputs: slots.
+    void CBFertilizantesClick();
+    void CBFertilizantesChange();
+    void ECostoFertChange();
+    void ECostoFertExit();
+    void ECostoFertKeyPress();
+    void EPrecioChange();
+    void EPrecioExit();
+    void EdtMargenExit();
+    void ENDispRefKeyPress();
+    void Button2Click();
 
     // Sensitivity bands: slots.
 
@@ -273,6 +286,14 @@ private:
     // Scenario management: private.
 
     // Economic inputs: private.
+    class SalidasEconomia;
+    SalidasEconomia* salidasEconomia = nullptr;
+    // The fertilizer chosen in CBFertilizantes (null for none).
+    QVariant fertilizanteElegido() const;
+    void abrirListaFertilizantes();
+    void guardarNDispRef(double valor);
+    // "Graficar" unticked and ticked again: the bands follow the inputs.
+    void refrescarGraficar();
 
     // Sensitivity bands: private.
     // The sensitivity block from the analysis.

@@ -4,27 +4,91 @@
 #include "fgrafico.h"
 
 #include "consulta.h"
+#include "curvas.h"
+#include "dialogos.h"
+#include "estado.h"
+#include "fertilizantes.h"
 #include "fgrafico_interno.h"
+#include "grafico.h"
+#include "graficoampliado.h"
+#include "manejadores.h"
+#include "ndispreferencia.h"
+#include "numeros.h"
+#include "salidacampo.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
 using fgrafico::kModificarFertilizantes;
 
-void TFGrafico::conectarEconomia() {
-    for (QWidget* w : std::initializer_list<QWidget*>{CBFertilizantes, ECostoFert, EPrecio, ENDispRef, Button2})
-        w->setEnabled(false);
+namespace {
+
+const QString kSqlFertilizantes = QStringLiteral("select * from Fertilizantes ORDER BY Nombre");
+const QString kTituloCostoN = QStringLiteral("Costo del N");
+const QString kMinimoNDisp = QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 50 kg/ha.");
+const QString kNDispNoNumero = QStringLiteral("El N disponible de referencia debe ser un número, en kg/ha.");
+const QString kCostoNoValido =
+    QStringLiteral("El costo del fertilizante debe ser un número mayor o igual a 0, en u$s por tonelada.");
+const QString kPrecioNoValido =
+    QStringLiteral("El precio del grano debe ser un número mayor o igual a 0, en u$s por tonelada.");
+constexpr double kMinimoNDispRef = 50;
+
+void avisar(QWidget* padre, const QString& texto) {
+    platform::dialogos().mensaje(padre, texto, platform::kAtencion, platform::Icono::Informacion);
 }
 
-void TFGrafico::GraficarCostoN() {}
+// A cost or a price: a number not below 0.
+std::optional<double> leerNoNegativo(const QString& texto) {
+    const std::optional<double> v = platform::leerNumero(texto);
+    return v && *v >= 0 ? v : std::nullopt;
+}
+
+} // namespace
+
+class TFGrafico::SalidasEconomia : public SalidasCampos {
+public:
+    using SalidasCampos::SalidasCampos;
+};
+
+void TFGrafico::conectarEconomia() {
+    ECostoFert->setAlignment(Qt::AlignRight);
+    ENDispRef->setAlignment(Qt::AlignRight);
+    ENDispRef->setToolTip(QStringLiteral("Nivel de N según restricción \no manejo típico del productor o grupo\n"
+                                         "(N para referencia)"));
+    ENDispRef->setPlaceholderText(QStringLiteral("Nivel de N según restricción o manejo típico del productor o grupo"));
+
+    platform::conectar(CBFertilizantes, &QComboBox::activated, this, [this] {
+        CBFertilizantesClick();
+        CBFertilizantesChange();
+    });
+    platform::conectar(ECostoFert, &QLineEdit::textChanged, this, &TFGrafico::ECostoFertChange);
+    platform::conectar(EPrecio, &QLineEdit::textChanged, this, &TFGrafico::EPrecioChange);
+    platform::conectar(Button2, &QPushButton::clicked, this, &TFGrafico::Button2Click);
+
+    salidasEconomia = new SalidasEconomia(this);
+    salidasEconomia->vigilar(
+        ECostoFert, [this] { ECostoFertExit(); }, [this] { ECostoFertKeyPress(); }, true);
+    salidasEconomia->vigilar(EPrecio, [this] { EPrecioExit(); });
+    salidasEconomia->vigilar(
+        ENDispRef, [this] { EdtMargenExit(); }, [this] { ENDispRefKeyPress(); }, true);
+}
+
+// ------------------------------------------------------------ fertilizers
+
+QVariant TFGrafico::fertilizanteElegido() const {
+    // The last entry is the command, whatever fertilizer shares its name.
+    const int i = CBFertilizantes->currentIndex();
+    return i >= 0 && i < CBFertilizantes->count() - 1 ? CBFertilizantes->itemData(i) : QVariant();
+}
 
 std::optional<double> TFGrafico::nitrogenoPorTonelada() const {
-    const QString nombre = CBFertilizantes->currentIndex() >= 0 ? CBFertilizantes->currentText() : QString();
-    if (nombre.isEmpty() || nombre == kModificarFertilizantes || !qryFertilizantes.activa())
+    const QVariant id = fertilizanteElegido();
+    if (id.isNull() || !qryFertilizantes.activa())
         return std::nullopt;
     for (int f = 0; f < qryFertilizantes.cantidad(); ++f) {
-        if (qryFertilizantes.valor(f, QStringLiteral("Nombre")).toString() == nombre) {
+        if (qryFertilizantes.valor(f, QStringLiteral("ID")) == id) {
             const double porcentaje = qryFertilizantes.valor(f, QStringLiteral("PorcentajeNitrogeno")).toDouble();
             if (!(porcentaje > 0))
                 return std::nullopt;
@@ -36,24 +100,301 @@ std::optional<double> TFGrafico::nitrogenoPorTonelada() const {
 
 void TFGrafico::CargarFertilizantes() {
     const QSignalBlocker bloqueo(CBFertilizantes);
+    AbrirConsulta(qryFertilizantes, kSqlFertilizantes);
     CBFertilizantes->clear();
     for (int f = 0; f < qryFertilizantes.cantidad(); ++f)
-        CBFertilizantes->addItem(qryFertilizantes.valor(f, QStringLiteral("Nombre")).toString());
+        CBFertilizantes->addItem(qryFertilizantes.valor(f, QStringLiteral("Nombre")).toString(),
+                                 qryFertilizantes.valor(f, QStringLiteral("ID")));
     CBFertilizantes->addItem(kModificarFertilizantes);
     // No fertilizer is chosen until the analysis names one.
     CBFertilizantes->setCurrentIndex(-1);
 }
 
 void TFGrafico::seleccionarFertilizanteDelAnalisis() {
-    const QVariant id = tabAnalisis.valor(QStringLiteral("AnalisisFertilizanteID"));
-    if (id.isNull() || !qryFertilizantes.activa())
+    const QVariant id = tabAnalisis.activa() && !tabAnalisis.eof()
+                            ? tabAnalisis.valor(QStringLiteral("AnalisisFertilizanteID"))
+                            : QVariant();
+    const QSignalBlocker bloqueo(CBFertilizantes);
+    const int i = id.isNull() ? -1 : CBFertilizantes->findData(id);
+    CBFertilizantes->setCurrentIndex(i >= 0 && i < CBFertilizantes->count() - 1 ? i : -1);
+}
+
+void TFGrafico::CBFertilizantesClick() {
+    const QVariant id = fertilizanteElegido();
+    if (id.isNull())
         return;
-    for (int f = 0; f < qryFertilizantes.cantidad(); ++f) {
-        if (qryFertilizantes.valor(f, QStringLiteral("ID")).toLongLong() == id.toLongLong()) {
-            const QSignalBlocker bloqueo(CBFertilizantes);
-            CBFertilizantes->setCurrentIndex(
-                CBFertilizantes->findText(qryFertilizantes.valor(f, QStringLiteral("Nombre")).toString()));
+    for (int f = 0; f < qryFertilizantes.cantidad(); ++f)
+        if (qryFertilizantes.valor(f, QStringLiteral("ID")) == id) {
+            ECostoFert->setText(curvas::textoNumero(qryFertilizantes.valor(f, QStringLiteral("Costo"))));
             return;
         }
+}
+
+void TFGrafico::CBFertilizantesChange() {
+    if (CBFertilizantes->currentIndex() == CBFertilizantes->count() - 1)
+        abrirListaFertilizantes();
+    GraficarCostoN();
+    if (tabAnalisis.activa() && !tabAnalisis.eof()) {
+        const QVariant id = fertilizanteElegido();
+        tabAnalisis.asignar(QStringLiteral("AnalisisFertilizanteID"),
+                            id.isNull() ? QVariant(QMetaType(QMetaType::LongLong)) : id);
+        tabAnalisis.publicar();
+    }
+    refrescarMargenes();
+}
+
+void TFGrafico::abrirListaFertilizantes() {
+    // The list opens on the analysis's fertilizer, so that closing it
+    // unchanged leaves the analysis as it was.
+    const QVariant anterior = tabAnalisis.activa() && !tabAnalisis.eof()
+                                  ? tabAnalisis.valor(QStringLiteral("AnalisisFertilizanteID"))
+                                  : QVariant();
+    TfrmFertilizante lista(this);
+    lista.posicionar(anterior);
+    lista.exec();
+    const QVariant id = lista.idActual().isNull() ? anterior : lista.idActual();
+    CargarFertilizantes();
+    const QSignalBlocker bloqueo(CBFertilizantes);
+    const int i = id.isNull() ? -1 : CBFertilizantes->findData(id);
+    CBFertilizantes->setCurrentIndex(i >= 0 && i < CBFertilizantes->count() - 1 ? i : -1);
+}
+
+// -------------------------------------------------------------- cost line
+
+void TFGrafico::GraficarCostoN() {
+    const std::optional<double> kgN = nitrogenoPorTonelada();
+    const std::optional<double> costo = platform::leerNumero(ECostoFert->text());
+    // Without a fertilizer that holds nitrogen, or without a cost, there is
+    // no cost of a kilogram of nitrogen to draw.
+    const bool dibujar = kgN && costo;
+    QList<QPointF> puntos;
+    if (dibujar) {
+        const double c = *costo / *kgN;
+        puntos.reserve(251);
+        for (int n = 0; n <= 250; ++n)
+            puntos.append({double(n), c});
+    }
+    QHash<platform::Grafico*, platform::Serie*> anteriores;
+    std::swap(anteriores, lineasCostoN);
+    for (platform::Grafico* g : graficosEconomicos()) {
+        platform::Serie* linea = anteriores.value(g);
+        // The line is always the chart's last series. A line that stays only
+        // takes its new points: removing and appending it would lay the
+        // legend and every curve of the chart out again.
+        const bool ultima = linea && g->cantidadSeries() > 0 && g->serie(g->cantidadSeries() - 1) == linea;
+        if (ultima && !dibujar)
+            g->quitarUltimaSerie();
+        if (!dibujar)
+            continue;
+        platform::Serie* s =
+            ultima ? linea : g->agregarSerie(platform::Estilo::Linea, platform::EjeVertical::Izquierdo);
+        s->setTitle(kTituloCostoN);
+        s->setColor(Qt::black);
+        s->setPenWidth(3);
+        s->setTag(0);
+        s->setActive(true);
+        s->reemplazar(puntos);
+        lineasCostoN.insert(g, s);
+    }
+}
+
+void TFGrafico::refrescarMargenes() {
+    if (!qryGrilla.activa() || qryGrilla.vacia() || !tabAnalisis.activa() || tabAnalisis.eof())
+        return;
+    // The values the last rebuild drew with, but the new cost.
+    const double nRef = tabAnalisis.valor(QStringLiteral("AnalisisNDispRef")).toDouble();
+    const double precio = tabEstado().valor(QStringLiteral("PrecioTrigo")).toDouble();
+    const double costo = CostoMargen();
+    const int actual = qryGrilla.posicion();
+    for (int f = 0; f < qryGrilla.cantidad(); ++f) {
+        const int indice = qryGrilla.valor(f, QStringLiteral("ESCENARIOINDICE")).toInt();
+        if (seriesEscenario(Grafico2, indice).isEmpty())
+            continue;
+        qryGrilla.irA(f);
+        double fosforo = 0, azufre = 0;
+        ObtenerModificadores(fosforo, azufre);
+        const int desde = qryGrilla.entero(QStringLiteral("NUCLEORANGOINFERIOR"));
+        const int hasta = qryGrilla.entero(QStringLiteral("NUCLEORANGOSUPERIOR"));
+        for (int n = 0; n < 3; ++n) {
+            const curvas::DefinicionNivel& nivel = curvas::niveles()[n];
+            const curvas::Coeficientes k{qryGrilla.numero(QLatin1String(nivel.columnaA)),
+                                         qryGrilla.numero(QLatin1String(nivel.columnaB)),
+                                         qryGrilla.numero(QLatin1String(nivel.columnaC))};
+            const QList<QPointF> margen =
+                curvas::calcularPuntos(fosforo * azufre, k, desde, hasta, nRef, precio, costo).margen;
+            for (platform::Grafico* g : graficosEconomicos()) {
+                const QList<platform::Serie*> s = seriesEscenario(g, indice);
+                // A level without a curve row drew nothing, and still does.
+                if (!s.isEmpty() && s[2 * n]->cantidadPuntos() > 0)
+                    s[2 * n + 1]->reemplazar(margen);
+            }
+        }
+    }
+    qryGrilla.irA(actual);
+}
+
+// ------------------------------------------------------------------ edits
+
+void TFGrafico::ECostoFertChange() {
+    edtMed2->setText(ECostoFert->text().isEmpty() ? QStringLiteral("0") : ECostoFert->text());
+}
+
+void TFGrafico::EPrecioChange() {
+    edtMed1->setText(EPrecio->text().isEmpty() ? QStringLiteral("0") : EPrecio->text());
+}
+
+void TFGrafico::refrescarGraficar() {
+    chkarea->setChecked(false);
+    chkarea->setChecked(true);
+}
+
+void TFGrafico::ECostoFertExit() {
+    if (ECostoFert->text().trimmed().isEmpty()) {
+        salidasEconomia->devolverFoco(ECostoFert);
+        return;
+    }
+    const std::optional<double> costo = leerNoNegativo(ECostoFert->text());
+    if (!costo) {
+        avisar(this, kCostoNoValido);
+        salidasEconomia->devolverFoco(ECostoFert);
+        return;
+    }
+    if (tabAnalisis.activa() && !tabAnalisis.eof()) {
+        tabAnalisis.asignar(QStringLiteral("AnalisisCostoFertTn"), *costo);
+        tabAnalisis.publicar();
+    }
+    GraficarCostoN();
+    refrescarMargenes();
+    refrescarGraficar();
+}
+
+void TFGrafico::ECostoFertKeyPress() {
+    const std::optional<double> costo = leerNoNegativo(ECostoFert->text());
+    if (!costo) {
+        if (!ECostoFert->text().trimmed().isEmpty())
+            avisar(this, kCostoNoValido);
+        ECostoFert->selectAll();
+        return;
+    }
+    if (tabAnalisis.activa() && !tabAnalisis.eof()) {
+        tabAnalisis.asignar(QStringLiteral("AnalisisCostoFertTn"), *costo);
+        tabAnalisis.publicar();
+    }
+    GraficarCostoN();
+    refrescarMargenes();
+    // Leaving the cost this way runs its exit as well.
+    EPrecio->setFocus(Qt::OtherFocusReason);
+    EPrecio->selectAll();
+}
+
+void TFGrafico::EPrecioExit() {
+    if (EPrecio->text().trimmed().isEmpty()) {
+        salidasEconomia->devolverFoco(EPrecio);
+        return;
+    }
+    const std::optional<double> precio = leerNoNegativo(EPrecio->text());
+    if (!precio) {
+        avisar(this, kPrecioNoValido);
+        salidasEconomia->devolverFoco(EPrecio);
+        return;
+    }
+    // The state row keeps the price; it is posted when the window closes.
+    if (!tabEstado().activa())
+        tabEstado().abrir();
+    tabEstado().asignar(QStringLiteral("PrecioTrigo"), *precio);
+    if (qryGrilla.enEdicion())
+        qryGrilla.publicar();
+    FormShow();
+    refrescarGraficar();
+}
+
+void TFGrafico::guardarNDispRef(double valor) {
+    if (tabAnalisis.activa() && !tabAnalisis.eof()) {
+        tabAnalisis.asignar(QStringLiteral("AnalisisNDispRef"), valor);
+        tabAnalisis.publicar();
+    }
+    if (qryGrilla.enEdicion())
+        qryGrilla.publicar();
+    FormShow();
+}
+
+void TFGrafico::EdtMargenExit() {
+    const std::optional<double> n = platform::leerNumero(ENDispRef->text());
+    if (!n) {
+        avisar(this, kNDispNoNumero);
+        salidasEconomia->devolverFoco(ENDispRef);
+        return;
+    }
+    if (*n >= kMinimoNDispRef) {
+        guardarNDispRef(*n);
+    } else {
+        avisar(this, kMinimoNDisp);
+        salidasEconomia->devolverFoco(ENDispRef);
+    }
+    refrescarGraficar();
+}
+
+void TFGrafico::ENDispRefKeyPress() {
+    const std::optional<double> n = platform::leerNumero(ENDispRef->text());
+    if (n && *n >= kMinimoNDispRef) {
+        guardarNDispRef(*n);
+        return;
+    }
+    avisar(this, n ? kMinimoNDisp : kNDispNoNumero);
+    ENDispRef->selectAll();
+}
+
+// ---------------------------------------------------------------- Calcular
+
+void TFGrafico::Button2Click() {
+    if (!tabAnalisis.activa() || tabAnalisis.eof())
+        return;
+    TFNDispReferencia calculo(this);
+    auto columna = [this](const char* nombre) {
+        return tabAnalisis.valor(QLatin1String("AnalisisNDispRef") + QLatin1String(nombre)).toDouble();
+    };
+    // In this order: each later write puts back what the layer cascade of
+    // an earlier one proposed.
+    calculo.escribirValor(calculo.Nitratos0020, columna("Nitratos0020"));
+    calculo.escribirValor(calculo.Nitratos2040, columna("Nitratos2040"));
+    calculo.escribirValor(calculo.Nitratos4060, columna("Nitratos4060"));
+    const std::pair<QLineEdit*, const char*> densidades[] = {{calculo.Densidad0020, "Densidad0020"},
+                                                             {calculo.Densidad2040, "Densidad2040"},
+                                                             {calculo.Densidad4060, "Densidad4060"}};
+    for (const auto& [campo, nombre] : densidades) {
+        // No stored density (or 0): the usual bulk density.
+        const double d = columna(nombre);
+        calculo.escribirValor(campo, d == 0 ? ndisp::kDensidadPorDefecto : d);
+    }
+    calculo.CargarCombosFertilizantes();
+    calculo.elegirFertilizante(calculo.CBFertilizante1, tabAnalisis.valor(QStringLiteral("AnalisisNDispRefFert1ID")));
+    calculo.elegirFertilizante(calculo.CBFertilizante2, tabAnalisis.valor(QStringLiteral("AnalisisNDispRefFert2ID")));
+    calculo.escribirValor(calculo.KgAgregados1, columna("Fert1Kg"));
+    calculo.escribirValor(calculo.KgAgregados2, columna("Fert2Kg"));
+
+    while (calculo.exec() == QDialog::Accepted) {
+        const double nDisp = calculo.valorCampo(calculo.NDisp);
+        if (nDisp < kMinimoNDispRef) {
+            avisar(this, kMinimoNDisp);
+            continue; // the same window again, with what the user left in it
+        }
+        const std::pair<const char*, QLineEdit*> campos[] = {
+            {"Nitratos0020", calculo.Nitratos0020}, {"Nitratos2040", calculo.Nitratos2040},
+            {"Nitratos4060", calculo.Nitratos4060}, {"Densidad0020", calculo.Densidad0020},
+            {"Densidad2040", calculo.Densidad2040}, {"Densidad4060", calculo.Densidad4060},
+            {"Fert1Kg", calculo.KgAgregados1},      {"Fert2Kg", calculo.KgAgregados2}};
+        for (const auto& [nombre, campo] : campos)
+            tabAnalisis.asignar(QLatin1String("AnalisisNDispRef") + QLatin1String(nombre), calculo.valorCampo(campo));
+        const QVariant f1 = calculo.idFertilizante(calculo.CBFertilizante1);
+        const QVariant f2 = calculo.idFertilizante(calculo.CBFertilizante2);
+        tabAnalisis.asignar(QStringLiteral("AnalisisNDispRefFert1ID"), f1.isNull() ? QVariant(0) : f1);
+        tabAnalisis.asignar(QStringLiteral("AnalisisNDispRefFert2ID"), f2.isNull() ? QVariant(0) : f2);
+        tabAnalisis.asignar(QStringLiteral("AnalisisNDispRef"), nDisp);
+        tabAnalisis.publicar();
+        ENDispRef->setText(calculo.NDisp->text());
+        if (qryGrilla.enEdicion())
+            qryGrilla.publicar();
+        FormShow();
+        break;
     }
 }

@@ -1,0 +1,124 @@
+#include "calculondisp.h"
+
+#include "numeros.h"
+
+#include <cmath>
+
+namespace ndisp {
+
+double redondear2(double valor) {
+    // Fifteen significant digits first, so that binary noise (3.37499999...)
+    // does not decide a half.
+    const double centesimos = QString::number(valor * 100.0, 'g', 15).toDouble();
+    return std::round(centesimos) / 100.0;
+}
+
+QString textoCampo(double valor, const QLocale& local) {
+    const double r = redondear2(valor);
+    if (r == 0)
+        return {};
+    QLocale l = local;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString t = l.toString(r, 'f', 2);
+    // "#.##": no trailing zeros, no separator without decimals.
+    const QString coma = l.decimalPoint();
+    while (t.endsWith(QLatin1Char('0')) && t.contains(coma))
+        t.chop(1);
+    if (t.endsWith(coma))
+        t.chop(coma.size());
+    return t;
+}
+
+Calculo::Calculo(const QLocale& local) : local_(local) {
+    for (Campo c : {Densidad0020, Densidad2040, Densidad4060})
+        textos_[c] = textoCampo(kDensidadPorDefecto, local_);
+}
+
+double Calculo::valor(Campo campo) const {
+    return platform::leerNumero(textos_[campo], local_).value_or(0);
+}
+
+bool Calculo::valido(Campo campo) const {
+    return textos_[campo].trimmed().isEmpty() || platform::leerNumero(textos_[campo], local_).has_value();
+}
+
+void Calculo::escribir(Campo campo, const QString& texto) {
+    textos_[campo] = texto;
+    alCambiar(campo);
+}
+
+void Calculo::escribirValor(Campo campo, double v) {
+    escribir(campo, textoCampo(v, local_));
+}
+
+void Calculo::fijarFertilizante(int lista, std::optional<double> porcentajeNitrogeno) {
+    if (lista == 0 || lista == 1)
+        porcentajes_[lista] = porcentajeNitrogeno;
+}
+
+void Calculo::calcularNFertilizantes() {
+    double suma = 0;
+    const Campo kg[] = {KgAgregados1, KgAgregados2};
+    for (int i = 0; i < 2; ++i)
+        if (porcentajes_[i])
+            suma += valor(kg[i]) * *porcentajes_[i] / 100.0;
+    escribirValor(NEnFert, suma);
+}
+
+void Calculo::alCambiar(Campo campo) {
+    switch (campo) {
+    case Nitratos0020:
+        cascadaCapa(Nitratos0020, Nitratos2040, N0020);
+        break;
+    case Nitratos2040:
+        cascadaCapa(Nitratos2040, Nitratos4060, N2040);
+        break;
+    case Nitratos4060:
+        cascadaCapa(Nitratos4060, kCantidadCampos, N4060);
+        break;
+    case N0020:
+    case N2040:
+    case N4060:
+    case Densidad0020:
+    case Densidad2040:
+    case Densidad4060:
+        nitrogenoSuelo();
+        break;
+    case NEnSuelo:
+    case NEnFert:
+        escribirValor(NDisp, valor(NEnSuelo) + valor(NEnFert));
+        break;
+    case KgAgregados1:
+    case KgAgregados2:
+        calcularNFertilizantes();
+        break;
+    case NDisp:
+    case kCantidadCampos:
+        break;
+    }
+}
+
+// A layer's nitrate proposes half of it for the layer below (the bottom
+// layer has none) and gives the layer's mineral nitrogen.
+void Calculo::cascadaCapa(Campo nitratos, Campo debajo, Campo nitrogeno) {
+    if (textos_[nitratos].trimmed().isEmpty()) {
+        if (debajo != kCantidadCampos)
+            escribir(debajo, QString());
+        escribir(nitrogeno, QString());
+        return;
+    }
+    const double v = valor(nitratos);
+    if (debajo != kCantidadCampos)
+        escribirValor(debajo, v / 2);
+    escribirValor(nitrogeno, v * kFactorNitratos);
+}
+
+// Each layer's nitrogen in kg/ha: ppm x bulk density (kg/m3) x 20 cm / 10000.
+void Calculo::nitrogenoSuelo() {
+    const double suelo = valor(N0020) * valor(Densidad0020) * 20 / 10000 +
+                         valor(N2040) * valor(Densidad2040) * 20 / 10000 +
+                         valor(N4060) * valor(Densidad4060) * 20 / 10000;
+    escribirValor(NEnSuelo, suelo);
+}
+
+} // namespace ndisp
