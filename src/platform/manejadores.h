@@ -19,11 +19,9 @@ bool protegido(const std::function<void()>& trabajo);
 // Connects a signal to a member slot that takes the signal's first
 // arguments, guarded by protegido().
 template <typename Emisor, typename Senal, typename Receptor, typename Clase, typename... Args>
-QMetaObject::Connection conectar(const Emisor* emisor, Senal senal, Receptor* receptor,
-                                 void (Clase::*slot)(Args...)) {
-    return QObject::connect(emisor, senal, receptor, [receptor, slot](Args... args) {
-        protegido([&] { (receptor->*slot)(args...); });
-    });
+QMetaObject::Connection conectar(const Emisor* emisor, Senal senal, Receptor* receptor, void (Clase::*slot)(Args...)) {
+    return QObject::connect(emisor, senal, receptor,
+                            [receptor, slot](Args... args) { protegido([&] { (receptor->*slot)(args...); }); });
 }
 
 // Connects a signal to a function object (a lambda) that takes the

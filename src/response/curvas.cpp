@@ -73,15 +73,6 @@ QString textoEcuacion(double m, const Coeficientes& k, const QLocale& local) {
     return texto.left(kLargoEcuacion);
 }
 
-double leerNumero(const QString& texto, const QLocale& local) {
-    const QString limpio = texto.trimmed();
-    if (limpio.isEmpty())
-        return 0;
-    bool ok = false;
-    const double v = local.toDouble(limpio, &ok);
-    return ok ? v : 0;
-}
-
 QString textoNumero(const QVariant& valor, const QLocale& local) {
     if (valor.isNull() || !valor.isValid())
         return {};

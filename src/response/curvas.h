@@ -70,9 +70,6 @@ PuntosNivel calcularPuntos(double modificador, const Coeficientes& k, int desde,
 QString textoEcuacion(double modificador, const Coeficientes& k, const QLocale& local = QLocale());
 inline constexpr int kLargoEcuacion = 50;
 
-// A number typed in an edit, in the locale's format; empty, blank or
-// unreadable text counts as 0.
-double leerNumero(const QString& texto, const QLocale& local = QLocale());
 // A number written for an edit in the locale's format ("" for none).
 QString textoNumero(const QVariant& valor, const QLocale& local = QLocale());
 

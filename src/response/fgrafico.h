@@ -11,8 +11,11 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QDialog>
+#include <QHash>
+#include <QList>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -28,6 +31,7 @@ class TFFenologia;
 namespace platform {
 class ComboBusqueda;
 class Grafico;
+class Serie;
 } // namespace platform
 
 // The scenario grid's view of qryGrilla: 36 columns, some hidden.
@@ -128,30 +132,90 @@ public:
     std::array<qint64, 11> PaletaColores{}; // entries 1 to 10
     bool PrimeraVez = false;
 
-    // The curve model of the current scenario row of qryGrilla.
+    // ---- The rebuild and closing (fgrafico.cpp).
+    void FormShow();
+
+    // ---- Curves (fgrafico_curvas.cpp): the curve model of the current
+    // scenario row of qryGrilla, and the charts it draws on.
     void GenerarCurvasEscenario(int k);
     void ObtenerModificadores(double& fosforo, double& azufre);
     double ValorFuncionDerivada(double modificador, double valorB, double valorC, double valorX) const;
     void LimpiarGraficos();
+    // The cost figure of the margin curves, from ECostoFert and the chosen
+    // fertilizer.
+    double CostoMargen() const;
+    // The yield charts (Grafico and the enlarged one) and the economic charts
+    // (Grafico2 and the enlarged one), as far as they exist.
+    QList<platform::Grafico*> graficosRendimiento() const;
+    QList<platform::Grafico*> graficosEconomicos() const;
+    // The six series of a scenario on a chart, from its first slot (its
+    // EscenarioIndice); empty when the index names no six series of a
+    // scenario there (-1 for a scenario without curves, beyond the chart's
+    // series, or reaching the nitrogen-cost line). Every use of a scenario's
+    // slots goes through it.
+    QList<platform::Serie*> seriesEscenario(platform::Grafico* g, int indice) const;
+    // The phenology pair of a scenario (R1, R6), empty as above.
+    QList<platform::Serie*> seriesFenologia(int indice) const;
 
-    // The rebuild, and the routines it calls.
-    void FormShow();
-    void CargarFertilizantes();
+    // ---- Grid (fgrafico_grilla.cpp).
+
+    // ---- Axes and titles (fgrafico_ejes.cpp).
     void SetearTitulos();
     void SetearEjes();
     void SetearEjesYSecundarios();
 
-    // The cost figure of the margin curves, from ECostoFert and the chosen
-    // fertilizer.
-    double CostoMargen() const;
+    // ---- Scenario management (fgrafico_escenarios.cpp).
+
+    // ---- Economic inputs (fgrafico_economia.cpp).
+    void CargarFertilizantes();
+    // Draws the nitrogen-cost line on both economic charts.
+    void GraficarCostoN();
+    // Kilograms of nitrogen in a tonne of the fertilizer chosen in
+    // CBFertilizantes (10 x its PorcentajeNitrogeno): the divisor of the cost
+    // line and of the cost band. Empty when no fertilizer is chosen or its
+    // nitrogen content is not above 0.
+    std::optional<double> nitrogenoPorTonelada() const;
+    // The nitrogen-cost line of each economic chart (none until drawn).
+    QHash<platform::Grafico*, platform::Serie*> lineasCostoN;
+
+    // ---- Sensitivity bands (fgrafico_bandas.cpp).
+    // Repaints the bands after their inputs changed.
+    void refrescarBandas();
+
+    // ---- Hover hint and enlarged charts (fgrafico_pista.cpp).
+
+    // ---- Spreadsheet export (fgrafico_exportar.cpp).
+
+    // ---- Reports and chart copies (fgrafico_informes.cpp).
+
+    // ---- Calculator and phenology (fgrafico_herramientas.cpp).
 
 public slots:
+    // The rebuild and closing.
     void FormActivate();
     void FormResize();
     void Button1Click();
     void dbComboAnalisisClick();
     void tabAnalisisBeforeScroll();
     void tabAnalisisAfterScroll();
+
+    // Grid: slots.
+
+    // Axes and titles: slots.
+
+    // Scenario management: slots.
+
+    // Economic inputs: slots.
+
+    // Sensitivity bands: slots.
+
+    // Hover hint and enlarged charts: slots.
+
+    // Spreadsheet export: slots.
+
+    // Reports and chart copies: slots.
+
+    // Calculator and phenology: slots.
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -162,6 +226,18 @@ public:
     void done(int resultado) override;
 
 private:
+    // Each concern enables and connects its own controls.
+    void conectarVentana();
+    void conectarGrilla();
+    void conectarEjes();
+    void conectarEscenarios();
+    void conectarEconomia();
+    void conectarBandas();
+    void conectarPista();
+    void conectarExportar();
+    void conectarInformes();
+    void conectarHerramientas();
+
     void FormCreate();
     void FormClose();
     void construirVentana();
@@ -169,6 +245,33 @@ private:
     void posicionarAnalisis(const QVariant& id);
     void seleccionarFertilizanteDelAnalisis();
     void cargarListaAnalisis();
+
+    // A scenario as the rebuild reads it, before anything is drawn.
+    struct EscenarioLeido;
+    EscenarioLeido leerEscenario(int k);
+    void escribirEscenario(const EscenarioLeido& e, int indice, int indiceFenologia);
+    void dibujarEscenario(const EscenarioLeido& e);
+
+    // ---- Private parts of the concerns, in the same order as above.
+    // Grid: private.
+
+    // Axes and titles: private.
+
+    // Scenario management: private.
+
+    // Economic inputs: private.
+
+    // Sensitivity bands: private.
+    // The sensitivity block from the analysis.
+    void cargarSensibilidad();
+
+    // Hover hint and enlarged charts: private.
+
+    // Spreadsheet export: private.
+
+    // Reports and chart copies: private.
+
+    // Calculator and phenology: private.
 };
 
 // The analysis window made last (null until the first opening).

@@ -16,20 +16,34 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("valido");
         QTest::addColumn<double>("valor");
-        QTest::newRow("coma: decimal") << "es_AR" << "180,5" << true << 180.5;
-        QTest::newRow("coma: blancos") << "es_AR" << " 12 " << true << 12.0;
-        QTest::newRow("coma: negativo") << "es_AR" << "-0,25" << true << -0.25;
-        QTest::newRow("coma: cero") << "es_AR" << "0" << true << 0.0;
-        QTest::newRow("coma: punto de miles") << "es_AR" << "1.805" << false << 0.0;
-        QTest::newRow("coma: punto decimal") << "es_AR" << "180.5" << false << 0.0;
-        QTest::newRow("coma: nan") << "es_AR" << "nan" << false << 0.0;
-        QTest::newRow("coma: inf") << "es_AR" << "inf" << false << 0.0;
-        QTest::newRow("coma: texto") << "es_AR" << "12abc" << false << 0.0;
-        QTest::newRow("coma: vacío") << "es_AR" << "  " << false << 0.0;
-        QTest::newRow("punto: decimal") << "en_US" << "180.5" << true << 180.5;
-        QTest::newRow("punto: coma de miles") << "en_US" << "1,805" << false << 0.0;
-        QTest::newRow("punto: coma decimal") << "en_US" << "180,5" << false << 0.0;
-        QTest::newRow("punto: exponente") << "en_US" << "1e3" << true << 1000.0;
+        QTest::newRow("coma: decimal") << "es_AR"
+                                       << "180,5" << true << 180.5;
+        QTest::newRow("coma: blancos") << "es_AR"
+                                       << " 12 " << true << 12.0;
+        QTest::newRow("coma: negativo") << "es_AR"
+                                        << "-0,25" << true << -0.25;
+        QTest::newRow("coma: cero") << "es_AR"
+                                    << "0" << true << 0.0;
+        QTest::newRow("coma: punto de miles") << "es_AR"
+                                              << "1.805" << false << 0.0;
+        QTest::newRow("coma: punto decimal") << "es_AR"
+                                             << "180.5" << false << 0.0;
+        QTest::newRow("coma: nan") << "es_AR"
+                                   << "nan" << false << 0.0;
+        QTest::newRow("coma: inf") << "es_AR"
+                                   << "inf" << false << 0.0;
+        QTest::newRow("coma: texto") << "es_AR"
+                                     << "12abc" << false << 0.0;
+        QTest::newRow("coma: vacío") << "es_AR"
+                                     << "  " << false << 0.0;
+        QTest::newRow("punto: decimal") << "en_US"
+                                        << "180.5" << true << 180.5;
+        QTest::newRow("punto: coma de miles") << "en_US"
+                                              << "1,805" << false << 0.0;
+        QTest::newRow("punto: coma decimal") << "en_US"
+                                             << "180,5" << false << 0.0;
+        QTest::newRow("punto: exponente") << "en_US"
+                                          << "1e3" << true << 1000.0;
     }
     void leerNumero() {
         QFETCH(QString, local);

@@ -4,6 +4,7 @@
 
 #include "codigos.h"
 #include "curvas.h"
+#include "numeros.h"
 
 #include <QTest>
 
@@ -172,9 +173,9 @@ private slots:
         QCOMPARE(codigos::condicionSueloCurva(3), QStringLiteral("C3"));
         QCOMPARE(codigos::condicionSueloCurva(0), QString());
         const QLocale coma(QLocale::Spanish, QLocale::Argentina);
-        QCOMPARE(curvas::leerNumero(QStringLiteral(" 60,5 "), coma), 60.5);
-        QCOMPARE(curvas::leerNumero(QStringLiteral("   "), coma), 0.0);
-        QCOMPARE(curvas::leerNumero(QString(), coma), 0.0);
+        QCOMPARE(platform::leerNumero(QStringLiteral(" 60,5 "), coma).value_or(0), 60.5);
+        QVERIFY(!platform::leerNumero(QStringLiteral("   "), coma));
+        QVERIFY(!platform::leerNumero(QString(), coma));
         QCOMPARE(curvas::colorDeEntero(0x0000FF), QColor(Qt::red));
         QCOMPARE(curvas::enteroDeColor(QColor(0, 0, 128)), qint64(0x800000));
         QCOMPARE(curvas::siguienteContador(10), 1);

@@ -2,6 +2,7 @@
 // four curve charts and the phenology chart, the scenario grid, and closing.
 
 #include "basedatos.h"
+#include "baseventana.h"
 #include "carpetaprograma.h"
 #include "combobusqueda.h"
 #include "consulta.h"
@@ -54,15 +55,11 @@ QList<platform::Grafico*> graficosCurvas(TFGrafico& v) {
 
 } // namespace
 
-class TestFGrafico : public QObject {
+class TestFGrafico : public BaseVentana {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
-
     void dosEscenariosOcupanSusLugares() {
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         Sitio s;
         insertarSitio(s);
         insertarCurvas(s);
@@ -71,7 +68,7 @@ private slots:
         const int e2 = insertarEscenario(an, s, QStringLiteral("Dos"), {}, 0x00FFFF);
         auto v = abrir(an);
 
-        QVERIFY(carpeta.dialogos.mensajes.isEmpty());
+        QVERIFY(dialogos().mensajes.isEmpty());
         QCOMPARE(v->windowTitle(), QStringLiteral("Agrel - Nitrovant :: Zeagron 2"));
         QCOMPARE(v->qryGrilla.cantidad(), 2);
         const int tags[] = {3, 33, 1, 11, 2, 22};
@@ -130,8 +127,6 @@ private slots:
     }
 
     void banderasDecidenLoVisible() {
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         Sitio s;
         insertarSitio(s);
         insertarCurvas(s);
@@ -168,8 +163,6 @@ private slots:
     // A scenario of the shipped reference data: Pergamino, the intermediate
     // hybrid, the Pergamino series, field capacity, soil C1, sown 15-Sep.
     void escenarioDeLosDatosDelPrograma() {
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         Sitio pergamino;
         pergamino.nucleoId = 3;
         pergamino.cultivarId = 1;
@@ -180,7 +173,7 @@ private slots:
         const int an = insertarAnalisis(QStringLiteral("Pergamino"));
         const int e = insertarEscenario(an, pergamino, QStringLiteral("Pergamino 15-Sep"));
         auto v = abrir(an);
-        QVERIFY(carpeta.dialogos.mensajes.isEmpty());
+        QVERIFY(dialogos().mensajes.isEmpty());
         QCOMPARE(v->Grafico->cantidadSeries(), 6);
         store::Consulta esperado;
         esperado.abrir(QStringLiteral("SELECT CurvaValorA FROM Curvas WHERE CurvaNucleo = 'Pergamino' AND "
@@ -198,8 +191,6 @@ private slots:
     }
 
     void elUndecimoEscenarioRepiteElPrimerColor() {
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         Sitio s;
         insertarSitio(s);
         insertarCurvas(s);
@@ -215,8 +206,6 @@ private slots:
     }
 
     void escenarioSinCurvas() {
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         Sitio s;
         insertarSitio(s);
         insertarCurvas(s);
@@ -227,10 +216,10 @@ private slots:
         const int con = insertarEscenario(an, s, QStringLiteral("Con datos"));
         auto v = abrir(an);
 
-        QCOMPARE(carpeta.dialogos.textos(),
+        QCOMPARE(dialogos().textos(),
                  QStringList{QStringLiteral("No hay datos para la configuración de escenario seleccionada")});
-        QCOMPARE(carpeta.dialogos.mensajes.first().titulo, QStringLiteral("Atención"));
-        QCOMPARE(carpeta.dialogos.mensajes.first().icono, platform::Icono::Informacion);
+        QCOMPARE(dialogos().mensajes.first().titulo, QStringLiteral("Atención"));
+        QCOMPARE(dialogos().mensajes.first().icono, platform::Icono::Informacion);
         QCOMPARE(escenario(sin).entero("EscenarioIndice"), -1);
         QCOMPARE(escenario(sin).entero("ESCENARIOINDICEFENOLOGIA"), -1);
         QCOMPARE(escenario(con).entero("EscenarioIndice"), 0);
@@ -242,13 +231,12 @@ private slots:
         QCOMPARE(v->FFenologia->Grafico3->cantidadSeries(), 2);
         // The message comes again with every rebuild.
         v->FormShow();
-        QCOMPARE(carpeta.dialogos.mensajes.size(), 2);
+        QCOMPARE(dialogos().mensajes.size(), 2);
+        tomarMensajes();
         QCOMPARE(v->Grafico->cantidadSeries(), 6);
     }
 
     void nivelFaltanteODuplicado() {
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         Sitio s;
         insertarSitio(s);
         insertarCurva(s, QStringLiteral("P20"), kP20);
@@ -269,8 +257,6 @@ private slots:
     }
 
     void lasUnionesSonInternas() {
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         Sitio s;
         insertarSitio(s);
         insertarCurvas(s);
@@ -287,7 +273,7 @@ private slots:
         QCOMPARE(v->qryGrilla.cantidad(), 1);
         QCOMPARE(v->qryGrilla.valor(0, QStringLiteral("ESCENARIOID")).toInt(), listado);
         QCOMPARE(v->Grafico->cantidadSeries(), 6);
-        QVERIFY(carpeta.dialogos.mensajes.isEmpty());
+        QVERIFY(dialogos().mensajes.isEmpty());
         // The grid shows the scenario under its 36 columns.
         QCOMPARE(v->grilla->model()->columnCount(), 36);
         QCOMPARE(v->grilla->model()->rowCount(), 1);
@@ -317,8 +303,6 @@ private slots:
         QFETCH(int, columna);
         QFETCH(int, filaSiguiente);
         QFETCH(int, columnaSiguiente);
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         Sitio s;
         insertarSitio(s);
         insertarCurvas(s);
@@ -373,8 +357,6 @@ private slots:
         QFETCH(int, maxFert);
         QFETCH(qint64, color);
         QFETCH(QList<int>, deslizadores);
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         const int an = insertarAnalisis(QStringLiteral("A"));
         store::ejecutar(QStringLiteral("UPDATE Analisis SET AnalisisMinimoGrano = ?, AnalisisMaximoGrano = ?, "
                                        "AnalisisMinimoFert = ?, AnalisisMaximoFert = ?, AnalisisColor = ?, "
@@ -395,8 +377,6 @@ private slots:
     }
 
     void sinMultiplicadoresCurvasPlanas() {
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         Sitio s;
         insertarSitio(s);
         insertarCurvas(s);
@@ -410,8 +390,6 @@ private slots:
     }
 
     void costoDelMargenConYSinFertilizante() {
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         Sitio s;
         insertarSitio(s);
         insertarCurvas(s);
@@ -452,8 +430,6 @@ private slots:
     }
 
     void fenologia() {
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         Sitio s;
         insertarSitio(s);
         insertarCurvas(s);
@@ -476,8 +452,6 @@ private slots:
     }
 
     void titulosYEjesDelAnalisis() {
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         const int an = insertarAnalisis(QStringLiteral("A"));
         store::ejecutar(QStringLiteral("UPDATE Analisis SET AnalisisTituloEjeY2 = 'Ingreso', "
                                        "AnalisisGraficoMaximoEjeY = 12000, AnalisisGraficoMinimoEjeY4 = -100, "
@@ -509,8 +483,6 @@ private slots:
     }
 
     void anchosIgualesAlRedimensionar() {
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         TFGrafico v;
         v.setWindowState(Qt::WindowNoState);
         v.resize(1183, 700);
@@ -535,8 +507,6 @@ private slots:
     }
     void cerrarDeCadaForma() {
         QFETCH(QString, forma);
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         Sitio s;
         insertarSitio(s);
         insertarCurvas(s);
@@ -574,8 +544,6 @@ private slots:
     // Opened as the analysis editor opens it: another analysis chosen in the
     // combo is rebuilt and stays the state's analysis after closing.
     void abrirElegirOtroYCerrar() {
-        CarpetaPrograma carpeta;
-        VentanasAmpliadas ampliadas;
         Sitio s;
         insertarSitio(s);
         insertarCurvas(s);
