@@ -189,6 +189,10 @@ public:
     // ---- Reports and chart copies (fgrafico_informes.cpp).
 
     // ---- Calculator and phenology (fgrafico_herramientas.cpp).
+    // "Calculadora": the pocket calculator made at start-up, shown modally.
+    void btnCalculadoraClick();
+    // "Fenología": the phenology window, shown beside this one.
+    void btnUsoGraficoClick();
 
 public slots:
     // The rebuild and closing.
