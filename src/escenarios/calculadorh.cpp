@@ -249,7 +249,14 @@ TFCalculadorH::TFCalculadorH(QWidget* parent) : QDialog(parent) {
     platform::conectar(Button1, &QPushButton::clicked, this, &TFCalculadorH::Button1Click);
 }
 
-TFCalculadorH::~TFCalculadorH() = default;
+TFCalculadorH::~TFCalculadorH() {
+    // The grid goes first, while the rest of the window still stands: an
+    // open cell editor hands its text in as it is destroyed, and the grid
+    // loses its focus; neither has anything to do any more.
+    destruyendo_ = true;
+    dbgCalculador->removeEventFilter(this);
+    delete dbgCalculador;
+}
 
 void TFCalculadorH::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
@@ -313,7 +320,7 @@ void TFCalculadorH::recalcular() {
 }
 
 bool TFCalculadorH::ingresar(int fila, int columna, const QString& texto) {
-    if (fila < 0 || fila >= capas_.size() || avisando_)
+    if (fila < 0 || fila >= capas_.size() || avisando_ || destruyendo_)
         return false;
     using M = ModeloCalculadorH;
     const bool humedad = columna == M::HumedadIngresada;

@@ -113,4 +113,5 @@ private:
     ModeloCalculadorH* modelo_;
     bool cargado_ = false;
     bool avisando_ = false;
+    bool destruyendo_ = false;
 };

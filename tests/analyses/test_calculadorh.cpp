@@ -9,6 +9,7 @@
 #include "consulta.h"
 #include "datosprueba.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -331,6 +332,63 @@ private slots:
         q.refrescar();
         q.primero();
         QCOMPARE(q.entero("CalculadorHPesoHumedo"), 140);
+    }
+
+    // Typing in the grid's cells: input columns take text through their
+    // editor, a refused text is reported once, the rest is read only, and
+    // leaving the grid saves.
+    void edicionEnLaGrilla() {
+        QLocale::setDefault(kComa);
+        auto c = abierto();
+        QTableView* g = c->dbgCalculador;
+        c->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c.get()));
+        auto teclear = [g](int f, int col, const QString& texto, bool enter = true) {
+            const QModelIndex i = g->model()->index(f, col);
+            g->setFocus();
+            g->setCurrentIndex(i);
+            g->edit(i);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!editor)
+                return false;
+            editor->selectAll();
+            QTest::keyClicks(editor, texto);
+            if (enter)
+                QTest::keyClick(editor, Qt::Key_Return);
+            // The editor hands its text in through a queued call.
+            QCoreApplication::processEvents();
+            return true;
+        };
+        QVERIFY(teclear(0, Col::PesoHumedo, "130"));
+        QVERIFY(teclear(0, Col::PesoSeco, "100"));
+        QCOMPARE(celda(*c, 0, Col::Lamina), QStringLiteral("78,0"));
+        QVERIFY(teclear(0, Col::PesoSeco, "1.000"));
+        QCOMPARE(carpeta->dialogos.mensajes.size(), 1);
+        QCOMPARE(celda(*c, 0, Col::PesoSeco), QStringLiteral("100"));
+        QVERIFY(!teclear(0, Col::Lamina, "5"));
+        QVERIFY(!teclear(0, Col::LL, "5"));
+        carpeta->dialogos.mensajes.clear();
+
+        c->Button1->setFocus();
+        store::Consulta q;
+        q.abrir(QStringLiteral("SELECT CalculadorHPesoHumedo FROM CalculadorH WHERE CalculadorHNucleoId = ? AND "
+                               "CalculadorHSerieCodigo = ? ORDER BY CalculadorHProfundidad"),
+                {kNucleo, kSerie});
+        QCOMPARE(q.entero("CalculadorHPesoHumedo"), 130);
+
+        // Closing takes in the text of a cell still being edited.
+        QVERIFY(teclear(1, Col::PesoHumedo, "150", false));
+        c->Button1->click();
+        q.refrescar();
+        q.siguiente();
+        QCOMPARE(q.entero("CalculadorHPesoHumedo"), 150);
+
+        // A window destroyed in the middle of an edit goes quietly.
+        c->show();
+        c->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c.get()));
+        QVERIFY(teclear(1, Col::PesoSeco, "77", false));
+        c.reset();
     }
 
     // ------------------------------------------------ the scenario dialog
