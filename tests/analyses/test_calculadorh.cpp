@@ -1,6 +1,6 @@
 // The water calculator: its arithmetic row by row, the classes of the total
 // and the gaps between them, the entries the grid takes or refuses under a
-// comma and a point locale, saving, and the scenario dialog's "C.H.".
+// comma and a point locale, and saving.
 
 #include "aguautil.h"
 #include "basedatos.h"
@@ -8,6 +8,7 @@
 #include "carpetaprograma.h"
 #include "consulta.h"
 #include "datosprueba.h"
+#include "perfilhidrico.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,61 +21,10 @@
 #include <memory>
 
 using namespace prueba;
+using namespace perfilhidrico;
 using Col = ModeloCalculadorH::Columna;
 
 namespace {
-
-const QLocale kComa(QLocale::Spanish, QLocale::Argentina);
-const QLocale kPunto(QLocale::English, QLocale::UnitedStates);
-
-// The profile of the tests: two layers of 200 mm (bottoms at 200 and 400 mm),
-// LL 0.2, UL 0.4, bulk density 1.3; thresholds CC 100, MH 60, SC 30, Np 10.
-// Written for núcleo 2 and series 6 (Pergamino / Rojas of the fixture).
-constexpr int kNucleo = kPergamino;
-constexpr int kSerie = kRojas;
-
-void perfil(const QList<int>& profundidades, double ll = 0.2, double ul = 0.4, int nucleo = kNucleo,
-            int serie = kSerie) {
-    store::ejecutar(
-        QStringLiteral("DELETE FROM CalculadorH WHERE CalculadorHNucleoId = ? AND CalculadorHSerieCodigo = ?"),
-        {nucleo, serie});
-    int id = 5000;
-    for (int p : profundidades)
-        store::ejecutar(QStringLiteral("INSERT INTO CalculadorH (CalculadorHId, CalculadorHNucleoId, "
-                                       "CalculadorHSerieCodigo, CalculadorHProfundidad, CalculadorHLL, CalculadorHUL, "
-                                       "CalculadorHDensidadAparente) VALUES (?, ?, ?, ?, ?, ?, 1.3)"),
-                        {++id, nucleo, serie, p, ll, ul});
-    store::ejecutar(QStringLiteral("DELETE FROM CalculadorHumedadxSerie WHERE CalculadorHumedadxSerieNucleoId = ? "
-                                   "AND CalculadorHumedadxSerieSerieCodigo = ?"),
-                    {nucleo, serie});
-    store::ejecutar(QStringLiteral("INSERT INTO CalculadorHumedadxSerie VALUES (?, ?, 100, 60, 30, 10)"),
-                    {nucleo, serie});
-}
-
-std::unique_ptr<TFCalculadorH> abierto(int nucleo = kNucleo, int serie = kSerie) {
-    auto c = std::make_unique<TFCalculadorH>();
-    c->idNucleo = nucleo;
-    c->idSerie = serie;
-    c->show();
-    return c;
-}
-
-QString celda(const TFCalculadorH& c, int fila, int columna) {
-    const auto* m = c.dbgCalculador->model();
-    return m->data(m->index(fila, columna)).toString();
-}
-
-bool escribir(TFCalculadorH& c, int fila, int columna, const QString& texto) {
-    auto* m = c.dbgCalculador->model();
-    return m->setData(m->index(fila, columna), texto, Qt::EditRole);
-}
-
-QStringList fila(const TFCalculadorH& c, int f, const QList<int>& columnas) {
-    QStringList t;
-    for (int col : columnas)
-        t << celda(c, f, col);
-    return t;
-}
 
 const QList<int> kCalculadas = {Col::HumedadCalculada, Col::HumedadVolumetrica, Col::Lamina, Col::LaminaDisponible,
                                 Col::AguaUtil};
@@ -389,106 +339,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(c.get()));
         QVERIFY(teclear(1, Col::PesoSeco, "77", false));
         c.reset();
-    }
-
-    // ------------------------------------------------ the scenario dialog
-
-    void dialogoTomaLaClase_data() {
-        QTest::addColumn<int>("humedo");
-        QTest::addColumn<bool>("sinNapa");
-        QTest::addColumn<int>("inicial");
-        QTest::addColumn<int>("esperado");
-        QTest::newRow("capacidad de campo") << 140 << false << 2 << 0;
-        QTest::newRow("napa") << 115 << false << 0 << 3;
-        QTest::newRow("napa sin el item") << 115 << true << 0 << -1;
-        QTest::newRow("hueco: queda la eleccion") << 120 << false << 2 << 2;
-        QTest::newRow("hueco sin eleccion") << 120 << false << -1 << -1;
-    }
-    void dialogoTomaLaClase() {
-        QFETCH(int, humedo);
-        QFETCH(bool, sinNapa);
-        QFETCH(int, inicial);
-        QFETCH(int, esperado);
-        QLocale::setDefault(kComa);
-        auto d = std::make_unique<EscenarioGuionado>();
-        d->NucleoID = kNucleo;
-        d->SerieCodigo = kSerie;
-        d->FormShow();
-        if (sinNapa)
-            d->CBCondHidrica->removeItem(3);
-        d->CBCondHidrica->setCurrentIndex(inicial);
-        QVERIFY(d->bCHidrica->isEnabled());
-        int visto = -2;
-        enModal<TFCalculadorH>([&](TFCalculadorH& c) {
-            visto = c.idNucleo * 100 + c.idSerie;
-            escribir(c, 0, Col::PesoHumedo, QString::number(humedo));
-            escribir(c, 0, Col::PesoSeco, "100");
-            escribir(c, 1, Col::PesoHumedo, QString::number(humedo));
-            escribir(c, 1, Col::PesoSeco, "100");
-            c.Button1->click();
-        });
-        d->bCHidrica->click();
-        QCOMPARE(visto, kNucleo * 100 + kSerie);
-        QCOMPARE(d->CBCondHidrica->currentIndex(), esperado);
-    }
-
-    // The shipped profile untouched (total 0; thresholds CC 184, MH 105, SC 0,
-    // Np 0) fits no class: opening and leaving keeps the dialog's choice.
-    void perfilEntregadoSinTocar() {
-        carpeta.reset();
-        QLocale::setDefault(kComa);
-        carpeta = std::make_unique<CarpetaPrograma>();
-        fallos = 0;
-        store::Consulta q;
-        q.abrir(QStringLiteral("SELECT * FROM CalculadorHumedadxSerie WHERE CalculadorHumedadxSerieNucleoId = 3 "
-                               "AND CalculadorHumedadxSerieSerieCodigo = 1"));
-        QCOMPARE(q.entero("CalculadorHumedadxSerieCC"), 184);
-        QCOMPARE(q.entero("CalculadorHumedadxSerieNp"), 0);
-
-        auto d = std::make_unique<EscenarioGuionado>();
-        d->NucleoID = 3;
-        d->SerieCodigo = 1;
-        d->CBCondHidrica->setCurrentIndex(2);
-        int filas = 0;
-        QString etiqueta = QStringLiteral("?");
-        enModal<TFCalculadorH>([&](TFCalculadorH& c) {
-            filas = c.dbgCalculador->model()->rowCount();
-            etiqueta = c.lblCondicionHidrica->text();
-            c.close();
-        });
-        d->bCHidrica->click();
-        QCOMPARE(filas, 6);
-        QCOMPARE(etiqueta, QString());
-        QCOMPARE(d->CBCondHidrica->currentIndex(), 2);
-    }
-
-    // With everything else chosen, a condition from the calculator is enough
-    // for "Aceptar".
-    void dialogoListoTrasElCalculador() {
-        QLocale::setDefault(kComa);
-        auto d = std::make_unique<EscenarioGuionado>();
-        d->CBCultivares->addItems(cultivares());
-        d->ENombreEscenario->setText(QStringLiteral("Lote"));
-        d->NucleoID = kNucleo;
-        d->SerieCodigo = kSerie;
-        d->ToposecuenciaID = kLoma;
-        d->fecha = QStringLiteral("01-Dic");
-        d->condiSuelo = 2;
-        d->FormShow();
-        d->CBCultivares->setCurrentIndex(0);
-        emit d->CBCultivares->activated(0);
-        QVERIFY(d->cbFecha->currentIndex() >= 0 && d->cbCondSuelo->currentIndex() >= 0);
-        QCOMPARE(d->estadoListo(), 0);
-        enModal<TFCalculadorH>([](TFCalculadorH& c) {
-            for (int f : {0, 1}) {
-                escribir(c, f, Col::PesoHumedo, "130");
-                escribir(c, f, Col::PesoSeco, "100");
-            }
-            c.close();
-        });
-        d->bCHidrica->click();
-        QCOMPARE(d->CBCondHidrica->currentIndex(), 1);
-        QCOMPARE(d->estadoListo(), 1);
     }
 };
 

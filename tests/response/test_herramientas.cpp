@@ -56,6 +56,8 @@ private slots:
             QVERIFY(v->isEnabled() && v->btnUsoGrafico->isEnabled());
             QCOMPARE(f->Grafico3->cantidadSeries(), 2);
             QCOMPARE(f->Grafico3->serie(0)->cantidadPuntos(), 1);
+            if (qEnvironmentVariableIsSet("ZEAGRON_CAPTURA"))
+                f->grab().save(qEnvironmentVariable("ZEAGRON_CAPTURA"));
 
             v->btnUsoGrafico->click();
             QVERIFY(f->isVisible());
