@@ -110,6 +110,12 @@ private slots:
                                             << "3";
         QTest::newRow("AC corta") << c << "7 * AC 5 + 3 ="
                                   << "8";
+        // A result beyond the doubles is an error, and ends the chain.
+        const QString grande = QStringLiteral("1") + QStringLiteral(" 0").repeated(200);
+        QTest::newRow("cubo desbordado") << c << grande + " x³"
+                                         << "Error de cálculo";
+        QTest::newRow("producto desbordado") << c << grande + " * " + grande + " + 2 ="
+                                             << "2";
         QTest::newRow("punto: decimal") << kPunto << "2 . 5 x²"
                                         << "6.25";
         QTest::newRow("punto: division") << kPunto << "1 / 4 ="
