@@ -1,5 +1,6 @@
 #include "escenario.h"
 
+#include "calculadorh.h"
 #include "escenarionucleo.h"
 #include "escenariopaisaje.h"
 #include "ayuda.h"
@@ -7,6 +8,7 @@
 #include "dialogos.h"
 #include "grilla.h"
 #include "grupoopciones.h"
+#include "manejadores.h"
 #include "regionesmapa.h"
 
 #include <QComboBox>
@@ -60,6 +62,7 @@ TFEscenario::TFEscenario(QWidget* parent) : QDialog(parent) {
     connect(CBCultivares, &QComboBox::activated, this, &TFEscenario::CBCultivaresClick);
     connect(cbFecha, &QComboBox::activated, this, &TFEscenario::CBCultivaresClick);
     connect(CBCondHidrica, &QComboBox::activated, this, &TFEscenario::CBCondHidricaClick);
+    platform::conectar(bCHidrica, &QPushButton::clicked, this, &TFEscenario::bCHidricaClick);
     connect(cbCondSuelo, &QComboBox::activated, this, &TFEscenario::cbCondSueloChange);
     connect(Button2, &QPushButton::clicked, this, &TFEscenario::Button2Click);
     connect(Button1, &QPushButton::clicked, this, [this] { done(2); });
@@ -131,11 +134,8 @@ void TFEscenario::construir() {
     CBCondHidrica->addItems({QStringLiteral("Capacidad de campo"), QStringLiteral("Moderadamente húmedo"),
                              QStringLiteral("Seco"), reglas::kNapa});
     CBCondHidrica->setCurrentIndex(-1);
-    // The water calculator is not part of the program yet: the button is in
-    // its place, disabled.
     bCHidrica = new QPushButton(QStringLiteral("C.H."), this);
     bCHidrica->setObjectName(QStringLiteral("bCHidrica"));
-    bCHidrica->setEnabled(false);
     cbCondSuelo = nuevaLista(this, QStringLiteral("cbCondSuelo"));
     cbFecha = nuevaLista(this, QStringLiteral("cbFecha"));
 
@@ -297,6 +297,7 @@ void TFEscenario::AdvSmoothButton4Click() {
     aplicarCultivares();
 
     BSeleccionarSerie->setEnabled(NucleoID != 0);
+    bCHidrica->setEnabled(NucleoID != 0);
 }
 
 void TFEscenario::BSeleccionarSerieClick() {
@@ -374,6 +375,21 @@ void TFEscenario::CBCultivaresClick() {
 void TFEscenario::CBCondHidricaClick() {
     if (reglas::listoCompleto(estadoEleccion()))
         listo_ = 1;
+}
+
+void TFEscenario::bCHidricaClick() {
+    TFCalculadorH calculador(this);
+    calculador.idNucleo = NucleoID;
+    calculador.idSerie = SerieCodigo;
+    calculador.exec();
+    // A profile whose total fits no condition says nothing about the water:
+    // the user's choice stays.
+    if (calculador.condicionHidrica < 0)
+        return;
+    CBCondHidrica->setCurrentIndex(calculador.condicionHidrica);
+    // As a pick in the list: with everything else chosen, "Aceptar" takes
+    // the dialog.
+    CBCondHidricaClick();
 }
 
 void TFEscenario::cbCondSueloChange() {

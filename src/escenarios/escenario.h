@@ -83,6 +83,7 @@ public slots:
     void BSeleccionarSerieClick();
     void CBCultivaresClick(); // a pick in the hybrid or the date list
     void CBCondHidricaClick();
+    void bCHidricaClick(); // "C.H.": the water calculator
     void cbCondSueloChange();
     void Button2Click();
     void FormClose();

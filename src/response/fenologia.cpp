@@ -2,8 +2,13 @@
 
 #include "grafico.h"
 
+#include "manejadores.h"
+
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +41,9 @@ TFFenologia::TFFenologia(QWidget* parent) : QDialog(parent) {
     Grafico3->setRango(platform::Eje::Inferior, double(platform::Grafico::msDeFecha(origen.addDays(kPrimerDia))),
                        double(platform::Grafico::msDeFecha(origen.addDays(kUltimoDia))));
     Grafico3->setIncremento(platform::Eje::Inferior, 5.0 * 24 * 3600 * 1000);
+    // Day and month only: the axis spans one season, and its years (1900
+    // and 1901) are the day count's, not the user's.
+    Grafico3->setFormatoFechas(QStringLiteral("dd/MM"));
     Grafico3->setAutomatico(platform::Eje::Izquierdo, true);
     Grafico3->setIncremento(platform::Eje::Izquierdo, 1);
     Grafico3->setLineaEjeVisible(platform::Eje::Izquierdo, false);
@@ -65,4 +73,42 @@ TFFenologia::TFFenologia(QWidget* parent) : QDialog(parent) {
     todo->setContentsMargins(0, 0, 0, 0);
     todo->addWidget(Grafico3, 1);
     todo->addWidget(Panel1);
+}
+
+void TFFenologia::mostrar() {
+    if (!isVisible()) {
+        centrar();
+        show();
+    }
+    raise();
+    activateWindow();
+}
+
+void TFFenologia::centrar() {
+    // The main window is the program's window named "FMain"; without it
+    // (tests), the window that owns this one, else the screen.
+    QWidget* sobre = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FMain") && w->isVisible())
+            sobre = w;
+    if (!sobre && parentWidget())
+        sobre = parentWidget()->window();
+    const QRect marco =
+        sobre ? sobre->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect(QPoint(0, 0), size()));
+    move(marco.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TFFenologia::FormKeyPress(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape)
+        close();
+}
+
+void TFFenologia::keyPressEvent(QKeyEvent* e) {
+    // Escape is this window's own; it never reaches the analysis window.
+    if (e->key() == Qt::Key_Escape) {
+        platform::protegido([&] { FormKeyPress(e); });
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }

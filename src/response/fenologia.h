@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QKeyEvent;
 class QLabel;
 class QWidget;
 namespace platform {
@@ -23,8 +24,21 @@ public:
     QLabel* Shape2;
     QLabel* Label2;
 
+    // Shows the window beside the analysis window, which stays usable: a
+    // hidden window opens centred on the main window, a shown one comes to
+    // the front as it is.
+    void mostrar();
+    // Escape closes this window only.
+    void FormKeyPress(QKeyEvent* evento);
+
     // The first and last day of the bottom axis, in the day count whose day 0
     // is 30/12/1899.
     static constexpr int kPrimerDia = 180;
     static constexpr int kUltimoDia = 540;
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void centrar();
 };

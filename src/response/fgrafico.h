@@ -199,6 +199,10 @@ public:
     store::Consulta qryGrilla2;
 
     // ---- Calculator and phenology (fgrafico_herramientas.cpp).
+    // "Calculadora": the pocket calculator made at start-up, shown modally.
+    void btnCalculadoraClick();
+    // "Fenología": the phenology window, shown beside this one.
+    void btnUsoGraficoClick();
 
 public slots:
     // The rebuild and closing.

@@ -1,6 +1,7 @@
 #include "inicio.h"
 
 #include "acercade.h"
+#include "calculadora.h"
 #include "dialogos.h"
 #include "graficoampliado.h"
 #include "principal.h"
@@ -36,6 +37,8 @@ QStringList CrearVentanasDeInicio() {
     orden << frmGraficoAnalisis->objectName();
     frmAcercade = new TfrmAcercade(FMain);
     orden << frmAcercade->objectName();
+    FrmCalculadora = new TFrmCalculadora;
+    orden << FrmCalculadora->objectName();
     FManual = new TFManual;
     orden << FManual->objectName();
     return orden;
@@ -44,6 +47,8 @@ QStringList CrearVentanasDeInicio() {
 void DestruirVentanasDeInicio() {
     delete FManual;
     FManual = nullptr;
+    delete FrmCalculadora;
+    FrmCalculadora = nullptr;
     delete frmAcercade;
     frmAcercade = nullptr;
     delete frmGraficoAnalisis;

@@ -75,8 +75,8 @@ private slots:
         auto d = nuevo();
         d->FormShow();
         QVERIFY(!d->BSeleccionarSerie->isEnabled());
-        // The water calculator is not built yet.
-        QVERIFY(!d->bCHidrica->isEnabled());
+        // "C.H." is on until a núcleo choice says otherwise.
+        QVERIFY(d->bCHidrica->isEnabled());
         QCOMPARE(d->dbgSeries->model()->rowCount(), 0);
         QCOMPARE(d->estadoListo(), 0);
         QCOMPARE(d->CBCultivares->currentIndex(), -1);
@@ -421,7 +421,16 @@ private slots:
         QCOMPARE(d->panNucleo->title(), QStringLiteral("Pergamino"));
         QVERIFY(!d->imgNucleo->pixmap().isNull());
         QVERIFY(d->BSeleccionarSerie->isEnabled());
-        QVERIFY(!d->bCHidrica->isEnabled());
+        QVERIFY(d->bCHidrica->isEnabled());
+
+        // Leaving the picker with none on a dialog without a núcleo turns
+        // both off.
+        auto sin = nuevo();
+        sin->FormShow();
+        sin->guion = elegirNucleo(0);
+        sin->Button3->click();
+        QVERIFY(!sin->BSeleccionarSerie->isEnabled());
+        QVERIFY(!sin->bCHidrica->isEnabled());
     }
 
     // ---------------------------------------------------------- 'Napa'

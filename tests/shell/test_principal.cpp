@@ -4,6 +4,7 @@
 #include "areaclic.h"
 #include "arte.h"
 #include "basedatos.h"
+#include "calculadora.h"
 #include "carpetaprograma.h"
 #include "estado.h"
 #include "graficoampliado.h"
@@ -34,8 +35,9 @@ private slots:
     void ordenDeInicio() {
         CarpetaPrograma carpeta(false);
         const QStringList orden = CrearVentanasDeInicio();
-        QCOMPARE(orden, (QStringList{"FMain", "frmGraficoAmpliado", "frmGraficoAnalisis", "frmAcercade", "FManual"}));
-        QVERIFY(FMain && frmGraficoAmpliado && frmGraficoAnalisis && frmAcercade && FManual);
+        QCOMPARE(orden, (QStringList{"FMain", "frmGraficoAmpliado", "frmGraficoAnalisis", "frmAcercade",
+                                     "FrmCalculadora", "FManual"}));
+        QVERIFY(FMain && frmGraficoAmpliado && frmGraficoAnalisis && frmAcercade && FrmCalculadora && FManual);
     }
 
     void abreLaBaseDeDatosAlMostrarse() {
