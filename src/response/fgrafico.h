@@ -190,6 +190,14 @@ public:
     // what the rebuild kept: no database, no message, and the current row of
     // qryGrilla stays where it is.
     void pintarBandas(platform::Grafico& grafico, QPainter& pintor) const;
+    // The bands pintarBandas paints on a chart, in order (none while
+    // "Graficar" is unticked).
+    struct BandaPintada {
+        bandas::Cuadrilatero esquinas;
+        QColor color;
+        Qt::BrushStyle trama;
+    };
+    QList<BandaPintada> bandasDe(platform::Grafico& grafico) const;
     // Stores the whole number of an edit in a column of the data set's
     // current row (nothing when there is no row or no number).
     void GuardarCampoDesdeEdit(ConsultaEditable& datos, QLineEdit* edit, const QString& campo);

@@ -157,22 +157,28 @@ void TFGrafico::registrarBandas(const EscenarioLeido& e, int indice) {
 }
 
 void TFGrafico::pintarBandas(platform::Grafico& grafico, QPainter& pintor) const {
+    for (const BandaPintada& b : bandasDe(grafico))
+        grafico.pintarCuadrilatero(pintor, b.esquinas, b.color, b.trama);
+}
+
+QList<TFGrafico::BandaPintada> TFGrafico::bandasDe(platform::Grafico& grafico) const {
+    QList<BandaPintada> lista;
     if (!chkarea->isChecked())
-        return;
+        return lista;
     const std::optional<double> minFert = platform::leerNumero(edtMin2->text());
     const std::optional<double> maxFert = platform::leerNumero(edtMax2->text());
     if (minFert && maxFert) {
         const auto costo =
             bandas::bandaCosto(platform::leerNumero(ECostoFert->text()), nitrogenoPorTonelada(), *minFert, *maxFert);
         if (costo)
-            grafico.pintarCuadrilatero(pintor, *costo, kPlata, kTramaCosto);
+            lista.append({*costo, kPlata, kTramaCosto});
     }
 
     const std::optional<double> precio = platform::leerNumero(EPrecio->text());
     const std::optional<double> minGrano = platform::leerNumero(edtMin1->text());
     const std::optional<double> maxGrano = platform::leerNumero(edtMax1->text());
     if (!precio || !minGrano || !maxGrano)
-        return;
+        return lista;
     const bandas::Rango rango = bandas::rango(*precio, *minGrano, *maxGrano);
     for (const BandaNivel& b : bandasNiveles) {
         // Only where the level's curve is drawn and shown; its colour is the
@@ -183,6 +189,7 @@ void TFGrafico::pintarBandas(platform::Grafico& grafico, QPainter& pintor) const
         const platform::Serie* curva = series[2 * b.nivel];
         if (!curva->active())
             continue;
-        grafico.pintarCuadrilatero(pintor, bandas::bandaIngreso(b.figuras, rango), curva->color(), kTramaIngreso);
+        lista.append({bandas::bandaIngreso(b.figuras, rango), curva->color(), kTramaIngreso});
     }
+    return lista;
 }
