@@ -60,10 +60,17 @@ void TFGrafico::conectarBandas() {
         s->setSingleStep(10);
         s->setPageStep(10);
         s->setEnabled(false);
+        // Room for a thumb to travel on a 768-pixel screen.
+        s->setMinimumHeight(44);
         platform::conectar(s, &QSlider::valueChanged, this, d.cambio);
         // A drag is stored once, where the thumb is let go.
         platform::conectar(s, &QSlider::sliderReleased, this,
                            [this, &d] { GuardarCampoDesdeEdit(tabAnalisis, this->*d.edit, QLatin1String(d.columna)); });
+    }
+    // The edits only show what the sliders and the inputs say.
+    for (QLineEdit* e : {edtMax1, edtMed1, edtMin1, edtMax2, edtMed2, edtMin2}) {
+        e->setAlignment(Qt::AlignCenter);
+        e->setEnabled(false);
     }
     // Setting the tick from code must repaint as a click does: the economic
     // inputs refresh the bands by unticking and ticking the box.
