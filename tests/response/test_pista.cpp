@@ -207,6 +207,14 @@ private slots:
             });
         QVERIFY(abierto);
         QVERIFY(revisado);
+        // Escape closes it.
+        bool cerrado = false;
+        modal([&] { v->GraficoClick(); },
+              [&](QWidget* w) {
+                  QTest::keyClick(w, Qt::Key_Escape);
+                  cerrado = !w->isVisible();
+              });
+        QVERIFY(cerrado);
         v->close();
     }
 
