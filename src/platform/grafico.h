@@ -16,6 +16,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QTransform>
 #include <QXYSeries>
 
 #include <array>
@@ -151,6 +152,16 @@ public:
     // shows as lines when the chart is drawn onto a printer.
     void pintarCuadrilatero(QPainter& pintor, const std::array<QPointF, 4>& valores, const QColor& color,
                             Qt::BrushStyle trama, EjeVertical eje = EjeVertical::Izquierdo) const;
+    // Several such quadrilaterals at once (vertical axis: the left one). On
+    // screen they are kept as a picture, drawn again only when they, the
+    // axes or the chart's size change: a mouse move that repaints part of
+    // the chart then costs a copy, not a new hatching.
+    struct Cuadrilatero {
+        std::array<QPointF, 4> valores;
+        QColor color;
+        Qt::BrushStyle trama;
+    };
+    void pintarCuadrilateros(QPainter& pintor, const QList<Cuadrilatero>& cuadrilateros);
 
     // The chart drawn at a size of its own, whatever its size on screen.
     QImage imagen(const QSize& tamano);
@@ -215,6 +226,16 @@ private:
     bool arrastrando_ = false;
     // Where the left button went down, while it is down and still a click.
     std::optional<QPoint> inicioClic_;
+    // The quadrilaterals last painted on screen, as polygons of the scene
+    // with their look, the view's transform and size, and their picture.
+    struct CapaCuadrilateros {
+        QList<QPolygonF> poligonos;
+        QList<QPair<QRgb, int>> apariencia;
+        QTransform transformacion;
+        QSize tamano;
+        QImage imagen;
+    };
+    CapaCuadrilateros capa_;
 };
 
 } // namespace platform

@@ -164,8 +164,10 @@ void TFGrafico::registrarBandas(const EscenarioLeido& e, int indice) {
 }
 
 void TFGrafico::pintarBandas(platform::Grafico& grafico, QPainter& pintor) const {
+    QList<platform::Grafico::Cuadrilatero> cuadrilateros;
     for (const BandaPintada& b : bandasDe(grafico))
-        grafico.pintarCuadrilatero(pintor, b.esquinas, b.color, b.trama);
+        cuadrilateros.append({b.esquinas, b.color, b.trama});
+    grafico.pintarCuadrilateros(pintor, cuadrilateros);
 }
 
 QList<TFGrafico::BandaPintada> TFGrafico::bandasDe(platform::Grafico& grafico) const {

@@ -124,12 +124,17 @@ int main(int argc, char** argv) {
         QList<QPoint> camino;
         for (int n = 20; n <= 220; n += 2)
             camino.append(g->valorAPixel(curva->puntos()[n]).toPoint());
-        moverRaton(g->viewport(), camino.first());
-        QApplication::processEvents();
-        informar(QStringLiteral("Movimiento del ratón con bandas y pista"), medir(int(camino.size()), [&](int i) {
-                     moverRaton(g->viewport(), camino[i]);
-                     QApplication::processEvents();
-                 }));
+        for (bool bandas : {false, true}) {
+            v.chkarea->setChecked(bandas);
+            moverRaton(g->viewport(), camino.first());
+            QApplication::processEvents();
+            informar(bandas ? QStringLiteral("Movimiento del ratón con bandas y pista")
+                            : QStringLiteral("Movimiento del ratón sin bandas, con pista"),
+                     medir(int(camino.size()), [&](int i) {
+                         moverRaton(g->viewport(), camino[i]);
+                         QApplication::processEvents();
+                     }));
+        }
         if (!v.pista->SobreSerie)
             salida << "  (la pista no se mostró: el puntero no tocó la curva)\n";
 

@@ -15,7 +15,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSlider>
 #include <QSqlDriver>
 #include <QTest>
@@ -353,6 +355,38 @@ private slots:
         QVERIFY(pixeles(con, dentro, kPlata) > 20);
         v->chkarea->setChecked(false);
         QCOMPARE(pixeles(g->imagen(tamano), dentro, kPlata), 0);
+    }
+
+    void enPantallaSigueALosDeslizadores() {
+        // On screen the bands are kept as a picture: it must follow the
+        // tick and the sliders.
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        const int an = analisisConInsumos(QStringLiteral("F"), {0, 0, 0, 0});
+        insertarEscenario(an, s, QStringLiteral("Uno"));
+        auto v = abrir(an);
+        v->setWindowState(Qt::WindowNoState);
+        v->resize(1366, 720);
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        platform::Grafico* g = v->Grafico2;
+        auto pantalla = [&] {
+            g->viewport()->repaint();
+            return QGuiApplication::primaryScreen()->grabWindow(v->winId()).toImage();
+        };
+        // A zone between 1.2 and 1.4 u$s per kg of N, above the cost line at 1.
+        const QPoint a = g->viewport()->mapTo(v.get(), g->valorAPixel(QPointF(60, 1.4)).toPoint());
+        const QPoint b = g->viewport()->mapTo(v.get(), g->valorAPixel(QPointF(200, 1.2)).toPoint());
+        const QRect zona(a, b);
+        QVERIFY(zona.height() > 3);
+        v->chkarea->setChecked(true);
+        QCOMPARE(pixeles(pantalla(), zona, kPlata), 0); // 0 % / 0 %: a line at 1
+        v->rxSMax2->setValue(50);
+        QVERIFY(pixeles(pantalla(), zona, kPlata) > 20);
+        v->chkarea->setChecked(false);
+        QCOMPARE(pixeles(pantalla(), zona, kPlata), 0);
+        v->close();
     }
 
     void ampliadoSinVentanaDeAnalisis() {
