@@ -47,8 +47,10 @@ void Grafico::pintarCuadrilateros(QPainter& pintor, const QList<Cuadrilatero>& c
         capa_.apariencia = apariencia;
         capa_.transformacion = transformacion;
         capa_.tamano = tamano;
-        capa_.imagen = QImage(tamano * escala, QImage::Format_ARGB32_Premultiplied);
-        capa_.imagen.setDevicePixelRatio(escala);
+        if (capa_.imagen.size() != tamano * escala) {
+            capa_.imagen = QImage(tamano * escala, QImage::Format_ARGB32_Premultiplied);
+            capa_.imagen.setDevicePixelRatio(escala);
+        }
         capa_.imagen.fill(Qt::transparent);
         QPainter enCapa(&capa_.imagen);
         enCapa.setClipRect(transformacion.mapRect(areaDibujo()));
