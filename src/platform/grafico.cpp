@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -21,6 +22,8 @@ namespace {
 // More labels than this make an axis unreadable: the axis then places its
 // labels itself.
 constexpr double kMaximoMarcas = 60;
+// A press and release farther apart than this are a drag, not a click.
+constexpr int kToleranciaClic = 4;
 } // namespace
 
 // ------------------------------------------------------------------ Serie
@@ -503,6 +506,8 @@ void Grafico::showEvent(QShowEvent* evento) {
 }
 
 void Grafico::mousePressEvent(QMouseEvent* evento) {
+    if (evento->button() == Qt::LeftButton)
+        inicioClic_ = evento->position().toPoint();
     if (desplazable_ && evento->button() == Qt::LeftButton) {
         arrastrando_ = true;
         ultimoArrastre_ = evento->position().toPoint();
@@ -521,13 +526,29 @@ void Grafico::mouseMoveEvent(QMouseEvent* evento) {
             chart()->scroll(-d.x(), d.y());
         }
     }
+    if (inicioClic_ && (evento->position().toPoint() - *inicioClic_).manhattanLength() > kToleranciaClic)
+        inicioClic_.reset();
+    // After the chart's own handling, so that a curve entered by this move
+    // has already said so.
     QChartView::mouseMoveEvent(evento);
+    emit ratonMovido(evento->position().toPoint());
 }
 
 void Grafico::mouseReleaseEvent(QMouseEvent* evento) {
-    if (evento->button() == Qt::LeftButton)
+    std::optional<QPoint> inicio;
+    if (evento->button() == Qt::LeftButton) {
         arrastrando_ = false;
+        inicio = std::exchange(inicioClic_, std::nullopt);
+    }
     QChartView::mouseReleaseEvent(evento);
+    const QPoint aqui = evento->position().toPoint();
+    if (inicio && (aqui - *inicio).manhattanLength() <= kToleranciaClic)
+        emit clic(aqui);
+}
+
+void Grafico::leaveEvent(QEvent* evento) {
+    QChartView::leaveEvent(evento);
+    emit ratonSalio();
 }
 
 QImage Grafico::imagen(const QSize& tamano) {

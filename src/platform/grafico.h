@@ -16,9 +16,12 @@
 #include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QTransform>
 #include <QXYSeries>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class QAbstractAxis;
 class QValueAxis;
@@ -142,6 +145,23 @@ public:
     void setAlDibujar(std::function<void(QPainter&)> alDibujar);
     // Asks for a new drawing; ignored while the after-draw routine runs.
     void repintar();
+    // For the after-draw routine: a quadrilateral given by its corners in
+    // axis values, outlined in one pixel of the colour and hatched in it.
+    // Drawn without smoothing (a hatched fill is several times dearer
+    // smoothed), and with the hatch scaled with the page, so that it still
+    // shows as lines when the chart is drawn onto a printer.
+    void pintarCuadrilatero(QPainter& pintor, const std::array<QPointF, 4>& valores, const QColor& color,
+                            Qt::BrushStyle trama, EjeVertical eje = EjeVertical::Izquierdo) const;
+    // Several such quadrilaterals at once (vertical axis: the left one). On
+    // screen they are kept as a picture, drawn again only when they, the
+    // axes or the chart's size change: a mouse move that repaints part of
+    // the chart then costs a copy, not a new hatching.
+    struct Cuadrilatero {
+        std::array<QPointF, 4> valores;
+        QColor color;
+        Qt::BrushStyle trama;
+    };
+    void pintarCuadrilateros(QPainter& pintor, const QList<Cuadrilatero>& cuadrilateros);
 
     // The chart drawn at a size of its own, whatever its size on screen.
     QImage imagen(const QSize& tamano);
@@ -154,6 +174,13 @@ public:
 signals:
     void entraSerie(platform::Serie* serie, const QPointF& valor);
     void saleSerie(platform::Serie* serie, const QPointF& valor);
+    // The mouse moved over the chart, in pixels of the view.
+    void ratonMovido(const QPoint& pixel);
+    // A click: a press and a release of the left button within a few pixels
+    // of each other. Dragging the plot is no click.
+    void clic(const QPoint& pixel);
+    // The mouse left the chart.
+    void ratonSalio();
 
 protected:
     void drawForeground(QPainter* pintor, const QRectF& rect) override;
@@ -162,6 +189,7 @@ protected:
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
 
 private:
     friend class Serie;
@@ -196,6 +224,18 @@ private:
     bool desplazable_ = false;
     QPoint ultimoArrastre_;
     bool arrastrando_ = false;
+    // Where the left button went down, while it is down and still a click.
+    std::optional<QPoint> inicioClic_;
+    // The quadrilaterals last painted on screen, as polygons of the scene
+    // with their look, the view's transform and size, and their picture.
+    struct CapaCuadrilateros {
+        QList<QPolygonF> poligonos;
+        QList<QPair<QRgb, int>> apariencia;
+        QTransform transformacion;
+        QSize tamano;
+        QImage imagen;
+    };
+    CapaCuadrilateros capa_;
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 // id into AnalisisId of the state row, make the window into FGrafico, set the
 // key of dbComboAnalisis to the id and show it modally.
 
+#include "bandas.h"
 #include "consulta.h"
 #include "consultaeditable.h"
 
@@ -23,7 +24,9 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPainter;
 class QPlainTextEdit;
+class PistaGrafico;
 class QPushButton;
 class QSlider;
 class QTableView;
@@ -184,8 +187,42 @@ public:
     // ---- Sensitivity bands (fgrafico_bandas.cpp).
     // Repaints the bands after their inputs changed.
     void refrescarBandas();
+    // Paints the bands on an economic chart (Grafico2 or the enlarged one)
+    // while "Graficar" is ticked: the cost band, then the income band of
+    // every shown level of every drawn scenario. Reads only the edits and
+    // what the rebuild kept: no database, no message, and the current row of
+    // qryGrilla stays where it is.
+    void pintarBandas(platform::Grafico& grafico, QPainter& pintor) const;
+    // The bands pintarBandas paints on a chart, in order (none while
+    // "Graficar" is unticked).
+    struct BandaPintada {
+        bandas::Cuadrilatero esquinas;
+        QColor color;
+        Qt::BrushStyle trama;
+    };
+    QList<BandaPintada> bandasDe(platform::Grafico& grafico) const;
+    // Stores the whole number of an edit in a column of the data set's
+    // current row (nothing when there is no row or no number).
+    void GuardarCampoDesdeEdit(ConsultaEditable& datos, QLineEdit* edit, const QString& campo);
 
     // ---- Hover hint and enlarged charts (fgrafico_pista.cpp).
+    // Fills the hint box for the curve titled cadena from the axes of the
+    // chart under the mouse (X, Y in the chart's pixels) and places it beside
+    // the pointer, inside the box's panel; descripcion 1 for a yield chart,
+    // 2 for an economic chart.
+    void moverGraficoRendimiento(QPlainTextEdit* rectHint, platform::Grafico* grafico, int X, int Y, int descripcion,
+                                 const QString& cadena);
+    // The index of the longest line of a hint box (ties to the later line).
+    static int ObtenerLargoLinea(QPlainTextEdit* control);
+    // Copies the presentation of a chart (legend, axes, titles) onto an
+    // enlarged chart and shows its window modally.
+    void MostrarAmpliado(QDialog* formuDestino, platform::Grafico* graficoDestino, platform::Grafico* graficoOrigen);
+    // Hides the hint of the analysis window and of both enlarged charts and
+    // forgets the curve under the mouse.
+    void ocultarPistas();
+    // The hint box of the analysis window with its hover state (SobreSerie,
+    // TextoHint), shared by both charts.
+    PistaGrafico* pista = nullptr;
 
     // ---- Spreadsheet export (fgrafico_exportar.cpp).
     // Writes one sheet per scenario of qry (the grid's query) into a
@@ -232,8 +269,21 @@ public slots:
     void Button2Click();
 
     // Sensitivity bands: slots.
+    void chkAreaClick();
+    void rxSMax1Change();
+    void rxSMin1Change();
+    void rxSMax2Change();
+    void rxSMin2Change();
 
     // Hover hint and enlarged charts: slots.
+    void ManejadorEntraSerie(platform::Serie* Sender);
+    void ManejadorSaleSerie(platform::Serie* Sender);
+    void ManejadorEntraSerieGrafico2(platform::Serie* Sender);
+    void ManejadorSaleSerieGrafico2(platform::Serie* Sender);
+    void GraficoMouseMove(const QPoint& pixel);
+    void Grafico2MouseMove(const QPoint& pixel);
+    void GraficoClick();
+    void Grafico2Click();
 
     // Spreadsheet export: slots.
     void Button7Click();
@@ -300,8 +350,23 @@ private:
     void refrescarGraficar();
 
     // Sensitivity bands: private.
-    // The sensitivity block from the analysis.
+    // The sensitivity block from the analysis: edits and sliders set (the
+    // sliders without their handlers), nothing stored.
     void cargarSensibilidad();
+    // What the income band of one drawn scenario level needs, kept by the
+    // rebuild: the scenario's first slot on the economic charts, the level
+    // and its curve's own figures.
+    struct BandaNivel {
+        int indice;
+        int nivel; // curvas::Nivel: the main series is at indice + 2 * nivel
+        bandas::NivelBanda figuras;
+    };
+    QList<BandaNivel> bandasNiveles;
+    // Keeps the band inputs of a scenario being drawn from its first slot.
+    void registrarBandas(const EscenarioLeido& e, int indice);
+    // A slider moved: its edit, the bands, and the store unless the thumb is
+    // still being dragged.
+    void deslizadorMovido(QSlider* deslizador);
 
     // Hover hint and enlarged charts: private.
 

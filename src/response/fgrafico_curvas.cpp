@@ -50,6 +50,8 @@ const QString kSqlFenologia = QStringLiteral("SELECT * FROM FENOLOGIA WHERE FENO
 
 void TFGrafico::LimpiarGraficos() {
     lineasCostoN.clear();
+    bandasNiveles.clear();
+    ocultarPistas();
     for (platform::Grafico* g : {Grafico, Grafico2})
         g->quitarSeries();
     if (frmGraficoAmpliado)
@@ -194,6 +196,7 @@ void TFGrafico::escribirEscenario(const EscenarioLeido& e, int indice, int indic
 }
 
 void TFGrafico::dibujarEscenario(const EscenarioLeido& e) {
+    registrarBandas(e, Grafico2->cantidadSeries());
     for (int n = 0; n < 3; ++n) {
         const curvas::DefinicionNivel& nivel = curvas::niveles()[n];
         // A level without a curve row still takes its two slots, empty, so

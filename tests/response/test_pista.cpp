@@ -1,0 +1,269 @@
+// The hover hint over the curves and the enlarged charts opened by a click.
+
+#include "basedatos.h"
+#include "baseventana.h"
+#include "combobusqueda.h"
+#include "estado.h"
+#include "fgrafico.h"
+#include "grafico.h"
+#include "graficoampliado.h"
+#include "pista.h"
+#include "referencia.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace referencia;
+using platform::Eje;
+
+namespace {
+
+std::unique_ptr<TFGrafico> abrir(int analisis) {
+    tabEstado().editar();
+    tabEstado().asignar(QStringLiteral("AnalisisId"), analisis);
+    tabEstado().publicar();
+    auto v = std::make_unique<TFGrafico>();
+    v->dbComboAnalisis->setKeyValue(analisis);
+    v->FormShow();
+    return v;
+}
+
+// A window with one scenario "Lote", on screen at the size of a laptop.
+std::unique_ptr<TFGrafico> abrirEnPantalla() {
+    Sitio s;
+    insertarSitio(s);
+    insertarCurvas(s);
+    const int an = insertarAnalisis(QStringLiteral("Campaña"));
+    insertarEscenario(an, s, QStringLiteral("Lote"));
+    auto v = abrir(an);
+    v->setWindowState(Qt::WindowNoState);
+    v->resize(1366, 720);
+    v->show();
+    if (!QTest::qWaitForWindowExposed(v.get()))
+        return nullptr;
+    return v;
+}
+
+QStringList lineasDe(const QPlainTextEdit* caja) {
+    return caja->toPlainText().split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TestPista : public BaseVentana {
+    Q_OBJECT
+
+private slots:
+    // ---------------------------------------------------- texts and place
+
+    void lineas_data() {
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("descripcion");
+        QTest::addColumn<QPointF>("nValor"); // N, left-axis value
+        QTest::addColumn<double>("derecho");
+        QTest::addColumn<QStringList>("esperado");
+        QTest::newRow("rendimiento P80") << "Lote" << 1 << 1 << QPointF(120, 9350) << 0.0
+                                         << QStringList{"Lote - P80", "", "N disponible: 120 kg/ha", "",
+                                                        "Rendimiento: 9350 kg/ha"};
+        QTest::newRow("incremento P20") << "Lote" << 33 << 1 << QPointF(120, 9350) << 12.46
+                                        << QStringList{"Lote - P20", "", "Incremento de rendimiento ",
+                                                       "por kg de N agregado : 12,5 kg/ha"};
+        QTest::newRow("margen Prom.") << "Lote" << 22 << 2 << QPointF(120, 3) << 35.0
+                                      << QStringList{"Lote - Prom.", "", "Margen respecto ",
+                                                     "de la situacion de referencia: ", "35 u$s/ha"};
+        QTest::newRow("costo del N") << "Costo del N" << 0 << 2 << QPointF(80, 1.2) << 0.0
+                                     << QStringList{"Costo del N", "", "N disponible: 80 kg/ha", "",
+                                                    "Ing. Costo Marginal: 1 u$s/ha"};
+        QTest::newRow("ceros") << "Lote" << 2 << 1 << QPointF(0.3, 0) << 0.0
+                               << QStringList{"Lote - Prom.", "", "N disponible: 0 kg/ha", "", "Rendimiento: 0 kg/ha"};
+        QTest::newRow("sin separador de miles")
+            << "Lote" << 3 << 1 << QPointF(120, 12345.4) << 0.0
+            << QStringList{"Lote - P20", "", "N disponible: 120 kg/ha", "", "Rendimiento: 12345 kg/ha"};
+    }
+
+    void lineas() {
+        QFETCH(QString, titulo);
+        QFETCH(int, tag);
+        QFETCH(int, descripcion);
+        QFETCH(QPointF, nValor);
+        QFETCH(double, derecho);
+        QFETCH(QStringList, esperado);
+        const QString cadena = pista::textoHint(titulo, tag);
+        QCOMPARE(pista::lineas(cadena, descripcion, nValor.x(), nValor.y(), derecho), esperado);
+    }
+
+    void decimalesConPunto() {
+        const QLocale c = QLocale::c();
+        QCOMPARE(pista::numeroDecimal(12.46, c), QStringLiteral("12.5"));
+        QCOMPARE(pista::numeroDecimal(0.46, c), QStringLiteral(".5"));
+        QCOMPARE(pista::numeroDecimal(0.46), QStringLiteral(",5"));
+        QCOMPARE(pista::numeroEntero(-0.4), QStringLiteral("0"));
+    }
+
+    void lineaMasLarga() {
+        QCOMPARE(pista::ObtenerLargoLinea({"abc"}), 0);
+        QCOMPARE(pista::ObtenerLargoLinea({"abcd", "", "abcd", "ab"}), 2);
+    }
+
+    void lugar_data() {
+        QTest::addColumn<QPoint>("puntero");
+        QTest::addColumn<QPoint>("esperado");
+        // A box of 150 x 86 in a panel of 800 x 500.
+        QTest::newRow("a la derecha") << QPoint(100, 200) << QPoint(120, 200);
+        QTest::newRow("borde derecho: a la izquierda") << QPoint(700, 200) << QPoint(530, 200);
+        QTest::newRow("borde inferior") << QPoint(100, 480) << QPoint(120, 414);
+        QTest::newRow("panel angosto") << QPoint(100, 10) << QPoint(0, 10);
+    }
+
+    void lugar() {
+        QFETCH(QPoint, puntero);
+        QFETCH(QPoint, esperado);
+        const QSize panel = QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("panel angosto")
+                                ? QSize(160, 500)
+                                : QSize(800, 500);
+        QCOMPARE(pista::lugar(puntero, QSize(150, 86), panel), esperado);
+    }
+
+    // ------------------------------------------------------- in the window
+
+    void pistaSobreUnaCurva() {
+        auto v = abrirEnPantalla();
+        QVERIFY(v);
+        // The pointer on the P80 yield curve at N 120.
+        platform::Serie* p80 = v->Grafico->serie(2);
+        const QPointF punto = p80->puntos()[120];
+        const QPoint pixel = v->Grafico->valorAPixel(punto).toPoint();
+        QTest::mouseMove(v->Grafico->viewport(), pixel);
+        QTRY_VERIFY(v->pista->SobreSerie);
+        QVERIFY(v->labHint->isVisible());
+        QStringList l = lineasDe(v->labHint);
+        QCOMPARE(l.size(), 5);
+        QCOMPARE(l[0], QStringLiteral("Lote - P80"));
+        QCOMPARE(l[2], QStringLiteral("N disponible: 120 kg/ha"));
+        QVERIFY(l[4].startsWith(QStringLiteral("Rendimiento: ")));
+        // Beside the pointer, inside the panel of both charts.
+        const QPoint enPanel = v->Grafico->viewport()->mapTo(v->labHint->parentWidget(), pixel);
+        QCOMPARE(v->labHint->pos(), enPanel + QPoint(20, 0));
+        QVERIFY(v->labHint->parentWidget()->rect().contains(v->labHint->geometry()));
+
+        // Leaving the chart takes it away.
+        QEvent sale(QEvent::Leave);
+        QApplication::sendEvent(v->Grafico, &sale);
+        QVERIFY(!v->pista->SobreSerie);
+        QVERIFY(!v->labHint->isVisible());
+
+        // On the economic chart's right edge it flips to the left and stays
+        // in the panel.
+        v->ManejadorEntraSerieGrafico2(v->Grafico2->serie(4));
+        const QPoint borde(v->Grafico2->viewport()->width() - 5, 100);
+        v->Grafico2MouseMove(borde);
+        const QPoint enPanel2 = v->Grafico2->viewport()->mapTo(v->labHint->parentWidget(), borde);
+        QVERIFY(v->labHint->isVisible());
+        QCOMPARE(lineasDe(v->labHint)[0], QStringLiteral("Lote - Prom."));
+        QVERIFY(lineasDe(v->labHint)[4].startsWith(QStringLiteral("Ing. Costo Marginal: ")));
+        QCOMPARE(v->labHint->x() + v->labHint->width(), enPanel2.x() - 20);
+
+        // A rebuild removes the series: hint and state go.
+        v->FormShow();
+        QVERIFY(!v->pista->SobreSerie);
+        QVERIFY(!v->labHint->isVisible());
+        v->close();
+    }
+
+    void clicAbreElAmpliado() {
+        auto v = abrirEnPantalla();
+        QVERIFY(v);
+        platform::Grafico* destino = frmGraficoAmpliado->graficoRendimiento;
+        destino->setRango(Eje::Izquierdo, 0, 9000);
+        v->Grafico->setRango(Eje::Izquierdo, 20000, 30000);
+        v->Grafico->setIncremento(Eje::Izquierdo, 2500);
+        v->Grafico->setRango(Eje::Inferior, 50, 200);
+        v->Grafico->setTitulo(QStringLiteral("Primera línea\nSegunda"));
+        v->Grafico->setTituloEje(Eje::Izquierdo, QStringLiteral("Rinde"));
+        v->ManejadorEntraSerie(v->Grafico->serie(2));
+        v->GraficoMouseMove(QPoint(100, 100));
+        QVERIFY(v->labHint->isVisible());
+
+        bool revisado = false;
+        const bool abierto = modal(
+            [&] {
+                QTest::mouseClick(v->Grafico->viewport(), Qt::LeftButton, {}, {200, 150});
+            },
+            [&](QWidget* w) {
+                QCOMPARE(w, static_cast<QWidget*>(frmGraficoAmpliado));
+                QCOMPARE(w->windowTitle(), QStringLiteral("Gráfico Rendimiento - Campaña"));
+                QVERIFY(!v->labHint->isVisible());
+                QVERIFY(!v->pista->SobreSerie);
+                QCOMPARE(destino->minimo(Eje::Izquierdo), 20000.0);
+                QCOMPARE(destino->maximo(Eje::Izquierdo), 30000.0);
+                QCOMPARE(destino->incremento(Eje::Izquierdo), 2500.0);
+                QCOMPARE(destino->minimo(Eje::Inferior), 0.0);
+                QCOMPARE(destino->maximo(Eje::Inferior), 200.0);
+                QCOMPARE(destino->titulo(), QStringLiteral("Primera línea"));
+                QCOMPARE(destino->tituloEje(Eje::Izquierdo), QStringLiteral("Rinde"));
+                QCOMPARE(destino->cantidadSeries(), v->Grafico->cantidadSeries());
+                revisado = true;
+            });
+        QVERIFY(abierto);
+        QVERIFY(revisado);
+        // Escape closes it.
+        bool cerrado = false;
+        modal([&] { v->GraficoClick(); },
+              [&](QWidget* w) {
+                  QTest::keyClick(w, Qt::Key_Escape);
+                  cerrado = !w->isVisible();
+              });
+        QVERIFY(cerrado);
+        v->close();
+    }
+
+    void arrastreNoAbre() {
+        auto v = abrirEnPantalla();
+        QVERIFY(v);
+        const bool abierto = modal(
+            [&] {
+                QWidget* vista = v->Grafico2->viewport();
+                QTest::mousePress(vista, Qt::LeftButton, {}, {200, 150});
+                QTest::mouseMove(vista, {220, 160});
+                QTest::mouseMove(vista, {260, 180});
+                QTest::mouseRelease(vista, Qt::LeftButton, {}, {260, 180});
+            },
+            [](QWidget*) {});
+        QVERIFY(!abierto);
+        // A click there opens the economic one.
+        const bool economico = modal(
+            [&] {
+                QTest::mouseClick(v->Grafico2->viewport(), Qt::LeftButton, {}, {200, 150});
+            },
+            [&](QWidget* w) { QCOMPARE(w, static_cast<QWidget*>(frmGraficoAnalisis)); });
+        QVERIFY(economico);
+        v->close();
+    }
+
+    void pistaDelAmpliado() {
+        auto v = abrirEnPantalla();
+        QVERIFY(v);
+        TfrmGraficoAnalisis* ampliado = frmGraficoAnalisis;
+        ampliado->resize(1366, 720);
+        ampliado->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ampliado));
+        platform::Grafico* g = ampliado->graficoAnalisis;
+        // Values come from the enlarged chart's own axes.
+        ampliado->ManejadorEntraSerie2(g->serie(0));
+        const QPoint pixel = g->valorAPixel(QPointF(100, 1)).toPoint();
+        ampliado->graficoAnalisisMouseMove(pixel);
+        QVERIFY(ampliado->labhint->isVisible());
+        const QStringList l = lineasDe(ampliado->labhint);
+        QCOMPARE(l[0], QStringLiteral("Lote - P20"));
+        QCOMPARE(l[2], QStringLiteral("N disponible: 100 kg/ha"));
+        QCOMPARE(l[4], QStringLiteral("Ing. Costo Marginal: 1 u$s/ha"));
+        QVERIFY(g->rect().contains(ampliado->labhint->geometry()));
+        ampliado->hide();
+        QVERIFY(!ampliado->pista->SobreSerie);
+        v->close();
+    }
+};
+
+QTEST_MAIN(TestPista)
+#include "test_pista.moc"
