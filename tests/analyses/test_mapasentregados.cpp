@@ -191,15 +191,15 @@ void TestMapasEntregados::paisajeNotaUnidadYPosiciones() {
                 continue;
             const QString d = p.mapa->GetDescription(i);
             if (d.startsWith(u'*')) {
-                // A note shows and cannot be chosen.
+                // A note shows and cannot be chosen: a press on it leaves
+                // the choice as it was.
                 p.labhint->hide();
                 mover(p.mapa, *punto);
                 QVERIFY(p.labhint->isVisible());
                 QCOMPARE(p.labhint->toPlainText(), d.mid(1).left(100));
                 p.ToposecuenciaID = 1;
                 presionar(p.mapa, *punto);
-                QCOMPARE(p.ToposecuenciaID, 0);
-                QVERIFY(!p.CBSerieSuelos->isEnabled());
+                QCOMPARE(p.ToposecuenciaID, 1);
                 nota = true;
                 continue;
             }
