@@ -82,7 +82,8 @@ void TFABMAnalisis::FormShow() {
 }
 
 void TFABMAnalisis::abrirAnalisis() {
-    AbrirConsulta(qryAnalisis, QStringLiteral("SELECT * FROM Analisis ORDER BY AnalisisNombre"));
+    // In the order a Spanish reader expects, not by the names' bytes.
+    AbrirConsulta(qryAnalisis, QStringLiteral("SELECT * FROM Analisis ORDER BY AnalisisNombre COLLATE ESPANOL"));
     dbgAnalisis->recargar();
 }
 

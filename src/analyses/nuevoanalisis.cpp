@@ -330,10 +330,13 @@ void TFNuevoAnalisis::mostrarHastaGuardar(TFEscenario& d, int escenarioId) {
                     calculados_.append(qryEscenariosCalcFields(f));
                 dbgEscenarios->recargar();
             } else {
-                if (AnalisisID == 0)
+                if (AnalisisID == 0) {
                     AnalisisID = escenarios::insertarAnalisisConEscenario(ENombreAnalisis->text(),
                                                                           MObservaciones->toPlainText(), datos);
-                else
+                    // Stored now: from here on its name and observations are
+                    // saved as the user leaves them, as for a stored analysis.
+                    Edicion = true;
+                } else
                     escenarios::insertarEscenario(AnalisisID, datos);
                 abrirEscenarios();
             }

@@ -25,8 +25,9 @@ public:
 
     // The analysis edited; 0 while it is not stored.
     int AnalisisID = 0;
-    // Opened by the list on a stored analysis: name and observations are
-    // saved as the user leaves their fields.
+    // Opened by the list on a stored analysis, or a new one once its first
+    // scenario stored it: name and observations are saved as the user
+    // leaves their fields.
     bool Edicion = false;
 
     QLineEdit* ENombreAnalisis;

@@ -321,8 +321,15 @@ void TFEscenario::BSeleccionarSerieClick() {
     if (!qryAux.vacia()) {
         // Open the picker on the scenario's current choice.
         const QString img = qryAux.texto(QStringLiteral("ToposecuenciaImg"));
-        selector.mapaPerfil->CargarImagen(data + img + QStringLiteral(".bmp"));
-        selector.mapaPerfil->CargarMapa(data + img + QStringLiteral(".map"));
+        try {
+            selector.mapaPerfil->CargarImagen(data + img + QStringLiteral(".bmp"));
+            selector.mapaPerfil->CargarMapa(data + img + QStringLiteral(".map"));
+        } catch (const mapimg::ErrorArchivo&) {
+            // A unit without its profile: the picker opens with an empty
+            // profile, so that another unit can be chosen.
+            selector.mapaPerfil->setImagen(QPixmap());
+            selector.mapaPerfil->Map().clear();
+        }
         selector.lblUnidadSeleccionada->setText(qryAux.texto(QStringLiteral("ToposecuenciaNombre")));
         AbrirConsulta(selector.qryUC, QStringLiteral("SELECT * FROM UnidadesCartograficas WHERE ToposecuenciaID = ?"),
                       {ToposecuenciaID});
@@ -339,6 +346,12 @@ void TFEscenario::BSeleccionarSerieClick() {
 
     if (selector.SerieCodigo != 0) {
         abrirSerie(selector.SerieCodigo);
+        lblUnidad->setText(selector.lblUnidadSeleccionada->text());
+    } else if (selector.ToposecuenciaID != ToposecuenciaID) {
+        // A unit without a series (its profile is missing): the previous
+        // unit's series is no longer the choice.
+        vaciarSerie();
+        panSerie->setTitle(QStringLiteral("Serie"));
         lblUnidad->setText(selector.lblUnidadSeleccionada->text());
     }
     SerieCodigo = selector.SerieCodigo;
@@ -439,10 +452,13 @@ QString TFEscenario::nombreNucleoActual() const {
 
 void TFEscenario::cargarMiniatura(const QString& imagen) {
     const QString archivo = RutaPrograma + QStringLiteral("data/") + imagen + QStringLiteral(".png");
+    // The thumbnail is decoration: without its file the box stays empty and
+    // the núcleo works as any other.
     QPixmap p;
-    if (!p.load(archivo))
-        throw mapimg::ErrorArchivo(QStringLiteral("No se pudo abrir el archivo \"%1\".").arg(archivo));
-    imgNucleo->setPixmap(p);
+    if (p.load(archivo))
+        imgNucleo->setPixmap(p);
+    else
+        imgNucleo->clear();
 }
 
 void TFEscenario::abrirSerie(int codigo) {

@@ -60,7 +60,9 @@ TFEscenarioNucleo::TFEscenarioNucleo(QWidget* parent) : QDialog(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     cboRegion = new ComboDesplegable(this);
     cboRegion->setObjectName(QStringLiteral("cboRegion"));
-    cboRegion->setMinimumWidth(260);
+    // Fixed widths and heights: the name appearing on hover must not narrow
+    // the list or push the map down.
+    cboRegion->setFixedWidth(260);
     lblNucleo = new QLabel(this);
     lblNucleo->setObjectName(QStringLiteral("lblNucleo"));
     QFont grande = lblNucleo->font();
@@ -68,6 +70,10 @@ TFEscenarioNucleo::TFEscenarioNucleo(QWidget* parent) : QDialog(parent) {
     grande.setBold(true);
     lblNucleo->setFont(grande);
     lblNucleo->setStyleSheet(QStringLiteral("color: red;"));
+    QSizePolicy reserva(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    reserva.setRetainSizeWhenHidden(true);
+    lblNucleo->setSizePolicy(reserva);
+    lblNucleo->setFixedHeight(QFontMetrics(grande).height() + 4);
     lblNucleo->hide();
 
     scrMapa = new QScrollArea(this);
@@ -107,7 +113,7 @@ TFEscenarioNucleo::TFEscenarioNucleo(QWidget* parent) : QDialog(parent) {
     capa->addLayout(arriba);
     capa->addWidget(scrMapa, 1);
     capa->addLayout(abajo);
-    resize(960, 720);
+    resize(960, 640);
 
     connect(cboRegion, &ComboDesplegable::CloseUp, this, &TFEscenarioNucleo::cboRegionClick);
     connect(cboRegion, &QComboBox::activated, this, &TFEscenarioNucleo::regionElegida);
@@ -222,11 +228,17 @@ void TFEscenarioNucleo::MostrarNucleo(const QString& nombre) {
         NucleoID = 0;
         return;
     }
-    const QImage miniatura =
-        mapimg::leerImagen(RutaPrograma + QStringLiteral("data/") + tabNucleos.texto(QStringLiteral("NucleoImg350")) +
-                           QStringLiteral(".png"));
-    imgNucleo->setPixmap(
-        QPixmap::fromImage(miniatura).scaled(imgNucleo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The thumbnail is decoration: without its file the box shows the name
+    // over an empty picture, and the núcleo is chosen all the same.
+    try {
+        const QImage miniatura =
+            mapimg::leerImagen(RutaPrograma + QStringLiteral("data/") +
+                               tabNucleos.texto(QStringLiteral("NucleoImg350")) + QStringLiteral(".png"));
+        imgNucleo->setPixmap(
+            QPixmap::fromImage(miniatura).scaled(imgNucleo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } catch (const mapimg::ErrorArchivo&) {
+        imgNucleo->clear();
+    }
     NucleoID = tabNucleos.entero(QStringLiteral("NucleoID"));
     panNucleo->setTitle(tabNucleos.texto(QStringLiteral("NucleoNombre")));
     panNucleo->show();

@@ -119,7 +119,7 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     lblPosicionTemp = new QLabel(TabSheet1);
     lblPosicionTemp->setObjectName(QStringLiteral("lblPosicionTemp"));
     auto* capaPerfil = new QVBoxLayout(TabSheet1);
-    capaPerfil->addWidget(marcoDeMapa(mapaPerfil, QSize(480, 220)));
+    capaPerfil->addWidget(marcoDeMapa(mapaPerfil, QSize(440, 180)));
     capaPerfil->addWidget(lblPosicionTemp);
     dbgEscenarios = new QTableWidget(TabSheet2);
     dbgEscenarios->setObjectName(QStringLiteral("dbgEscenarios"));
@@ -141,7 +141,7 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     dbgSeries = new QTableWidget(GroupBox1);
     dbgSeries->setObjectName(QStringLiteral("dbgSeries"));
     grillas::preparar(dbgSeries, columnasSeries(), true);
-    dbgSeries->setMinimumHeight(150);
+    dbgSeries->setMinimumHeight(140);
     auto* filaSerie = new QHBoxLayout;
     filaSerie->addWidget(Label1);
     filaSerie->addWidget(CBSerieSuelos, 1);
@@ -169,14 +169,17 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     labhint->setFixedHeight(labhint->fontMetrics().height() + 8);
     labhint->hide();
 
+    // The landscape map on the left; the choice, the profile and the series
+    // beside it, so that the window fits a 1366 x 768 screen with a panel.
     auto* derecha = new QVBoxLayout;
     derecha->addWidget(Label2);
     derecha->addWidget(lblUnidadSeleccionada);
     derecha->addWidget(Label3);
     derecha->addWidget(lblPosicionSeleccionada);
-    derecha->addWidget(PageControl1, 1);
+    derecha->addWidget(PageControl1);
+    derecha->addWidget(GroupBox1, 1);
     auto* arriba = new QHBoxLayout;
-    arriba->addWidget(panNucleo);
+    arriba->addWidget(panNucleo, 0, Qt::AlignTop);
     arriba->addLayout(derecha, 1);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
@@ -184,7 +187,6 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     botones->addWidget(Button1);
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(arriba);
-    capa->addWidget(GroupBox1);
     capa->addLayout(botones);
     capa->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -257,19 +259,16 @@ void TFEscenarioPaisaje::mapaMouseLeave() {
 }
 
 void TFEscenarioPaisaje::mapaMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    // Every press starts the choice again.
     const int i = mapa->GetMapAtCursorPos();
-    ToposecuenciaID = 0;
-    CBSerieSuelos->setEnabled(false);
-    // What fails from here on (a missing profile, an unknown unit) only ends
-    // the press; what was set before stays.
+    // Only a press on a unit of this núcleo starts the choice again; a press
+    // off every unit, on a note or on a region the database does not know
+    // leaves the unit, the profile and the series shown as they were.
     try {
         if (i < 0)
             return;
         const QString d = mapa->GetDescription(i);
         if (d.startsWith(u'*'))
             return;
-        lblUnidadSeleccionada->setText(d);
         AbrirConsulta(qryAux,
                       QStringLiteral("select Toposecuencias.* from Toposecuencias LEFT JOIN Nucleos ON "
                                      "Toposecuencias.ToposecuenciaNucleoID = Nucleos.NucleoID "
@@ -278,14 +277,26 @@ void TFEscenarioPaisaje::mapaMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, i
         if (qryAux.vacia())
             return;
         ToposecuenciaID = qryAux.entero(QStringLiteral("ToposecuenciaID"));
+        CBSerieSuelos->setEnabled(false);
+        lblUnidadSeleccionada->setText(d);
         const QString base = RutaPrograma + QStringLiteral("data/") + qryAux.texto(QStringLiteral("ToposecuenciaImg"));
-        mapaPerfil->CargarImagen(base + QStringLiteral(".bmp"));
-        mapaPerfil->CargarMapa(base + QStringLiteral(".map"));
         AbrirConsulta(qryUC, QStringLiteral("select * from UnidadesCartograficas where ToposecuenciaID = ?"),
                       {ToposecuenciaID});
         AbrirConsulta(qrySeries, kSeriesVacia);
         CBSerieSuelos->clear();
         lblPosicionSeleccionada->clear();
+        lblPosicionTemp->clear();
+        try {
+            mapaPerfil->CargarImagen(base + QStringLiteral(".bmp"));
+            mapaPerfil->CargarMapa(base + QStringLiteral(".map"));
+        } catch (const mapimg::ErrorArchivo&) {
+            // Without its profile the unit offers no position and no series:
+            // nothing of the previous unit's stays chosen.
+            mapaPerfil->setImagen(QPixmap());
+            mapaPerfil->Map().clear();
+            PosicionEnTopo = -1;
+            SerieCodigo = 0;
+        }
     } catch (const std::exception&) {
     }
     RefrescarGrillas();

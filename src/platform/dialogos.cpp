@@ -3,11 +3,24 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace platform {
 namespace {
+
+// A window manager cuts a caption wider than its box ("Atenció…"): the box
+// is made wide enough for its caption, the title bar's buttons and margins.
+void anchoParaTitulo(QMessageBox& caja) {
+    QFont letra = caja.font();
+    letra.setBold(true);
+    const int ancho = QFontMetrics(letra).horizontalAdvance(caja.windowTitle()) + kMargenTitulo;
+    if (auto* capa = qobject_cast<QGridLayout*>(caja.layout()))
+        capa->addItem(new QSpacerItem(ancho, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), capa->rowCount(), 0, 1,
+                      capa->columnCount());
+}
 
 // The real dialogs of the desktop.
 class DialogosReales final : public Dialogos {
@@ -33,6 +46,7 @@ public:
             break;
         }
         caja.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+        anchoParaTitulo(caja);
         caja.exec();
     }
 
@@ -45,6 +59,7 @@ public:
         QPushButton* no = caja.addButton(QStringLiteral("No"), QMessageBox::NoRole);
         caja.setDefaultButton(no);
         caja.setEscapeButton(no);
+        anchoParaTitulo(caja);
         caja.exec();
         return caja.clickedButton() == si;
     }

@@ -17,6 +17,10 @@ namespace platform {
 
 enum class Icono { Ninguno, Informacion, Atencion, Error, Pregunta };
 
+// Room a title bar takes beside its caption (icon, buttons, margins): a
+// message box is at least this much wider than its caption.
+inline constexpr int kMargenTitulo = 150;
+
 class Dialogos {
 public:
     virtual ~Dialogos() = default;

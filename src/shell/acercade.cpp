@@ -3,6 +3,7 @@
 #include "arte.h"
 
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -16,8 +17,15 @@ TfrmAcercade::TfrmAcercade(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(QRect(QPoint(0, 0), arte::kTamanoAcercaDe));
     Image1->setScaledContents(true);
-    Image1->setPixmap(QPixmap::fromImage(arte::acercaDe()));
     Image1->installEventFilter(this);
+}
+
+void TfrmAcercade::showEvent(QShowEvent* e) {
+    // Drawn when the box is first shown, not at start-up: the main window
+    // comes up sooner.
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(QPixmap::fromImage(arte::acercaDe()));
+    QDialog::showEvent(e);
 }
 
 void TfrmAcercade::centrarSobre(QWidget* ventana) {

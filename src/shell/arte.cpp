@@ -1,10 +1,14 @@
 #include "arte.h"
 
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <cstring>
 
 namespace arte {
 namespace {
@@ -196,6 +200,53 @@ QImage acercaDe() {
     p.drawText(QRect(0, 440, 500, 60), Qt::AlignCenter,
                QStringLiteral("Pulse Esc o haga clic en la imagen para cerrar"));
     return img;
+}
+
+namespace {
+
+// "ZGRP", width, height, then width x height pixels of 32 bits (0xffRRGGBB),
+// row after row, in the byte order of the machine that wrote them.
+constexpr char kFirma[4] = {'Z', 'G', 'R', 'P'};
+
+} // namespace
+
+bool guardarPixeles(const QImage& imagen, const QString& archivo) {
+    const QImage i = imagen.convertToFormat(QImage::Format_RGB32);
+    QSaveFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const quint32 medidas[2] = {quint32(i.width()), quint32(i.height())};
+    f.write(kFirma, sizeof kFirma);
+    f.write(reinterpret_cast<const char*>(medidas), sizeof medidas);
+    for (int y = 0; y < i.height(); ++y)
+        f.write(reinterpret_cast<const char*>(i.constScanLine(y)), qint64(i.width()) * 4);
+    return f.commit();
+}
+
+QImage leerPixeles(const QString& archivo) {
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    char firma[4];
+    quint32 medidas[2];
+    if (f.read(firma, sizeof firma) != sizeof firma || memcmp(firma, kFirma, sizeof firma) != 0 ||
+        f.read(reinterpret_cast<char*>(medidas), sizeof medidas) != sizeof medidas)
+        return {};
+    if (medidas[0] == 0 || medidas[1] == 0 || medidas[0] > 8192 || medidas[1] > 8192 ||
+        f.size() != qint64(sizeof firma + sizeof medidas) + qint64(medidas[0]) * medidas[1] * 4)
+        return {};
+    QImage i(static_cast<int>(medidas[0]), static_cast<int>(medidas[1]), QImage::Format_RGB32);
+    for (int y = 0; y < i.height(); ++y)
+        if (f.read(reinterpret_cast<char*>(i.scanLine(y)), qint64(i.width()) * 4) != qint64(i.width()) * 4)
+            return {};
+    return i;
+}
+
+QImage portadaDeCarpeta(const QString& carpetaPrograma) {
+    const QImage guardada = leerPixeles(carpetaPrograma + kArchivoPortada);
+    if (guardada.size() == kTamanoPortada)
+        return guardada;
+    return portada();
 }
 
 } // namespace arte

@@ -22,4 +22,17 @@ QList<BotonDibujado> botonesPortada();
 QImage portada();
 QImage acercaDe();
 
+// The home picture as the build drew it into the program folder
+// (kArchivoPortada): reading it is much faster than drawing it, whose first
+// text loads the fonts. Without the file, or with one that is not a picture
+// of its size, it is drawn here.
+inline const QString kArchivoPortada = QStringLiteral("data/portada.rgb");
+QImage portadaDeCarpeta(const QString& carpetaPrograma);
+
+// The file holds the pixels as they are in memory, behind a short header:
+// read without decoding, and without the image plugins, whose first use
+// alone costs more than the drawing saves.
+bool guardarPixeles(const QImage& imagen, const QString& archivo);
+QImage leerPixeles(const QString& archivo);
+
 } // namespace arte

@@ -10,8 +10,10 @@
 #include <exception>
 
 Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {
+    // No display name: the platform would append it to every caption
+    // ("Agrel - Nitrovant :: Zeagron 2 — Zeagron"), and the captions are
+    // given whole.
     setApplicationName(QStringLiteral("Zeagron"));
-    setApplicationDisplayName(QStringLiteral("Zeagron"));
     setOrganizationName(QStringLiteral("Zeagron"));
     setQuitOnLastWindowClosed(false);
 }

@@ -30,7 +30,7 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent), carpetaPrograma_(CarpetaDelEj
 
     Image = new QLabel(this);
     Image->setObjectName(QStringLiteral("Image"));
-    Image->setPixmap(QPixmap::fromImage(arte::portada()));
+    Image->setPixmap(QPixmap::fromImage(arte::portadaDeCarpeta(carpetaPrograma_)));
     Image->setFixedSize(arte::kTamanoPortada);
 
     imgNuevo = new AreaClic(QStringLiteral("imgNuevo"), {177, 33}, this);

@@ -1,5 +1,7 @@
 #include "basedatos.h"
 
+#include "ordenespanol.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -53,6 +55,7 @@ void Conexion::abrir(const QString& archivo) {
                 QStringLiteral("El archivo \"%1\" no es una base de datos de Zeagron: %2").arg(nativo, motivo));
         }
     }
+    registrarOrdenEspanol(bd);
     archivo_ = archivo;
 }
 

@@ -166,12 +166,45 @@ private slots:
         QCOMPARE(celda(e, 0, QStringLiteral("NombreModEnfermedad")), QStringLiteral("Sin enfermedades"));
         QCOMPARE(celda(e, 0, QStringLiteral("DetalleModificadores")), QStringLiteral("Limitado por fósforo"));
         QCOMPARE(celda(e, 0, QStringLiteral("EscenarioFechaSiembra")), QStringLiteral("10-Nov"));
+    }
 
-        // Later changes of the name are not stored by this editor.
-        e.ENombreAnalisis->setText(QStringLiteral("Otro"));
+    // Once the first scenario has stored the new analysis, its name and
+    // observations are saved on leaving their fields, as in edit mode.
+    void analisisNuevoGuardaLuegoDelPrimerEscenario() {
+        TFNuevoAnalisis e;
+        e.show();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        e.ENombreAnalisis->setText(QStringLiteral("Campo Norte"));
+        enModal<TFEscenario>([](TFEscenario& d) { completarYAceptar(d, QStringLiteral("Escenario 1")); });
+        e.BAgregar->click();
+        QVERIFY(e.AnalisisID != 0);
+        store::Consulta a;
+        a.abrir(QStringLiteral("SELECT * FROM Analisis WHERE AnalisisID = ?"), {e.AnalisisID});
+
+        e.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        e.ENombreAnalisis->setFocus();
+        e.ENombreAnalisis->setText(QStringLiteral("Campo Norte, lote 4"));
+        e.MObservaciones->setFocus();
+        QTRY_VERIFY(e.MObservaciones->hasFocus());
+        e.MObservaciones->setPlainText(QStringLiteral("Siembra temprana"));
+        e.ENombreAnalisis->setFocus();
+        QTRY_VERIFY(e.ENombreAnalisis->hasFocus());
+        a.refrescar();
+        QCOMPARE(a.texto(QStringLiteral("AnalisisNombre")), QStringLiteral("Campo Norte, lote 4"));
+        QCOMPARE(a.texto(QStringLiteral("AnalisisObservaciones")), QStringLiteral("Siembra temprana"));
+        // An empty name is never saved this way.
+        e.ENombreAnalisis->clear();
         e.ENombreAnalisisExit();
         a.refrescar();
-        QCOMPARE(a.texto(QStringLiteral("AnalisisNombre")), QStringLiteral("Campo Norte"));
+        QCOMPARE(a.texto(QStringLiteral("AnalisisNombre")), QStringLiteral("Campo Norte, lote 4"));
+        // A second scenario goes to the same analysis.
+        e.ENombreAnalisis->setText(QStringLiteral("Campo Norte"));
+        enModal<TFEscenario>([](TFEscenario& d) { completarYAceptar(d, QStringLiteral("Escenario 2")); });
+        e.BAgregar->click();
+        QCOMPARE(contar(QStringLiteral("Analisis")), 1);
+        QCOMPARE(nombresEscenarios(e.AnalisisID), QStringList({"Escenario 1", "Escenario 2"}));
+        e.reject();
     }
 
     void columnasDeLaGrilla() {

@@ -68,6 +68,31 @@ private slots:
         QCOMPARE(m->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), kColorFilaActual);
     }
 
+    // Names in the order a Spanish reader expects: letters before case and
+    // accents, "ñ" after "n", numbers by value. The order holds after a
+    // rename through the editor too.
+    void ordenEspanol() {
+        const QStringList nombres{"Zanahoria", "árbol", "Análisis 10", "Análisis 2", "ñandú",
+                                  "nube",      "Oca",   "alfa",        "Beta",       "Ábaco"};
+        for (const QString& n : nombres)
+            crearAnalisis(n);
+        TFABMAnalisis l;
+        l.FormShow();
+        const QStringList esperado{"Ábaco", "alfa", "Análisis 2", "Análisis 10", "árbol",
+                                   "Beta",  "nube", "ñandú",      "Oca",         "Zanahoria"};
+        QCOMPARE(columna(l.dbgAnalisis->model(), 0), esperado);
+        QVERIFY(l.qryAnalisis.localizar(QStringLiteral("AnalisisNombre"), QStringLiteral("Zanahoria")));
+        enModal<TFNuevoAnalisis>([](TFNuevoAnalisis& e) {
+            e.ENombreAnalisis->setText(QStringLiteral("abeja"));
+            e.ENombreAnalisisExit();
+            e.BCancelar->click();
+        });
+        l.Button4->click();
+        QCOMPARE(columna(l.dbgAnalisis->model(), 0), QStringList({"Ábaco", "abeja", "alfa", "Análisis 2", "Análisis 10",
+                                                                  "árbol", "Beta", "nube", "ñandú", "Oca"}));
+        QCOMPARE(l.qryAnalisis.texto(QStringLiteral("AnalisisNombre")), QStringLiteral("abeja"));
+    }
+
     void borrarAnalisis_data() {
         QTest::addColumn<bool>("respuesta");
         QTest::newRow("sí") << true;

@@ -141,6 +141,9 @@ void TestMapasEntregados::pasarCerrarYEsc() {
         TFEscenarioNucleo v;
         v.show();
         QVERIFY(carpeta_->dialogos.mensajes.isEmpty());
+        // The window and its title bar fit a 1366 x 768 screen with a panel.
+        QVERIFY2(v.width() <= 1366 && v.height() <= 690,
+                 qPrintable(QStringLiteral("%1 x %2").arg(v.width()).arg(v.height())));
         const QList<NucleoEnMapa> nucleos = nucleosDelMapa(v.imgMapa);
         QVERIFY2(!nucleos.isEmpty(), "Un mapa de región sin núcleos.");
         // Every núcleo on the map answers to the hover.
@@ -191,15 +194,15 @@ void TestMapasEntregados::paisajeNotaUnidadYPosiciones() {
                 continue;
             const QString d = p.mapa->GetDescription(i);
             if (d.startsWith(u'*')) {
-                // A note shows and cannot be chosen.
+                // A note shows and cannot be chosen: a press on it leaves
+                // the choice as it was.
                 p.labhint->hide();
                 mover(p.mapa, *punto);
                 QVERIFY(p.labhint->isVisible());
                 QCOMPARE(p.labhint->toPlainText(), d.mid(1).left(100));
                 p.ToposecuenciaID = 1;
                 presionar(p.mapa, *punto);
-                QCOMPARE(p.ToposecuenciaID, 0);
-                QVERIFY(!p.CBSerieSuelos->isEnabled());
+                QCOMPARE(p.ToposecuenciaID, 1);
                 nota = true;
                 continue;
             }
@@ -207,6 +210,11 @@ void TestMapasEntregados::paisajeNotaUnidadYPosiciones() {
                 continue;
             presionar(p.mapa, *punto);
             QCOMPARE(p.ToposecuenciaID, unidades.entero(QStringLiteral("ToposecuenciaID")));
+            // With its profile loaded the window and its title bar still fit
+            // a 1366 x 768 screen with a panel.
+            QCoreApplication::processEvents();
+            QVERIFY2(p.width() <= 1366 && p.height() <= 690,
+                     qPrintable(QStringLiteral("%1 x %2").arg(p.width()).arg(p.height())));
             QCOMPARE(p.lblUnidadSeleccionada->text(), d);
             QVERIFY(!p.mapaPerfil->Map().isEmpty());
             QVERIFY(carpeta_->dialogos.mensajes.isEmpty());

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -59,6 +60,7 @@ private slots:
     void salirYEscDevuelvenCero();
     void clicElige();
     void miniaturaFaltanteEsSilenciosa();
+    void disposicionFijaAlPasar();
     void regionRecordadaEnEstado();
     void mapaDeRegionFaltante();
 
@@ -194,14 +196,36 @@ void TestSelectores::miniaturaFaltanteEsSilenciosa() {
     TFEscenarioNucleo v;
     v.show();
     mover(v.imgMapa, QPoint(20, 20));
-    // Junín has no thumbnail file: the hover ends quietly before choosing it.
+    QVERIFY(!v.imgNucleo->pixmap().isNull());
+    // Junín has no thumbnail file: the box names it over an empty picture,
+    // without a message, and Junín is the núcleo under the pointer.
     mover(v.imgMapa, QPoint(150, 20));
     QCOMPARE(v.lblNucleo->text(), QStringLiteral("Prueba Junín"));
-    QCOMPARE(v.NucleoID, kPergamino);
+    QCOMPARE(v.NucleoID, kJunin);
+    QCOMPARE(v.panNucleo->title(), QStringLiteral("Prueba Junín"));
+    QVERIFY(v.panNucleo->isVisible());
+    QVERIFY(v.imgNucleo->pixmap().isNull());
     QVERIFY(carpeta_->dialogos.mensajes.isEmpty());
-    // The click still finds it by name.
+    mover(v.imgMapa, QPoint(20, 20));
+    QVERIFY(!v.imgNucleo->pixmap().isNull());
     clic(v.imgMapa, QPoint(150, 20));
     QCOMPARE(v.NucleoID, kJunin);
+}
+
+void TestSelectores::disposicionFijaAlPasar() {
+    fijarRegion(kRegionNorte);
+    TFEscenarioNucleo v;
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    const QRect lista = v.cboRegion->geometry();
+    const QRect mapa = v.scrMapa->geometry();
+    // The longest name of the fixture, another, then off every region.
+    for (const QPoint p : {QPoint(150, 20), QPoint(20, 20), QPoint(250, 150)}) {
+        mover(v.imgMapa, p);
+        QCoreApplication::processEvents();
+        QCOMPARE(v.cboRegion->geometry(), lista);
+        QCOMPARE(v.scrMapa->geometry(), mapa);
+    }
 }
 
 void TestSelectores::regionRecordadaEnEstado() {
@@ -310,14 +334,28 @@ void TestSelectores::notaNoSeElige() {
     p.show();
     presionar(p.mapa, QPoint(20, 20));
     QCOMPARE(p.ToposecuenciaID, kTopoLoma);
-    presionar(p.mapa, QPoint(50, 150));
-    QCOMPARE(p.ToposecuenciaID, 0);
-    QVERIFY(!p.CBSerieSuelos->isEnabled());
-    QCOMPARE(p.lblUnidadSeleccionada->text(), QStringLiteral("Loma alta"));
-    // A press off every region starts again too.
-    p.ToposecuenciaID = kTopoLoma;
-    presionar(p.mapa, QPoint(250, 150), Qt::RightButton);
-    QCOMPARE(p.ToposecuenciaID, 0);
+    presionar(p.mapaPerfil, QPoint(60, 10));
+    QCOMPARE(p.SerieCodigo, kSerieRojas);
+    QVERIFY(p.CBSerieSuelos->isEnabled());
+    const int horizontes = p.dbgSeries->rowCount();
+    QVERIFY(horizontes > 0);
+    // A press on a note, off every region, or with another button off every
+    // region: the unit, position and series stay as they were.
+    const QList<std::pair<QPoint, Qt::MouseButton>> extraviadas{
+        {QPoint(50, 150), Qt::LeftButton}, {QPoint(150, 150), Qt::LeftButton}, {QPoint(250, 150), Qt::RightButton}};
+    for (const auto& [punto, boton] : extraviadas) {
+        presionar(p.mapa, punto, boton);
+        QCOMPARE(p.ToposecuenciaID, kTopoLoma);
+        QCOMPARE(p.lblUnidadSeleccionada->text(), QStringLiteral("Loma alta"));
+        QCOMPARE(p.mapaPerfil->Map().size(), 3);
+        QCOMPARE(p.PosicionEnTopo, 1);
+        QCOMPARE(p.SerieCodigo, kSerieRojas);
+        QCOMPARE(p.CBSerieSuelos->count(), 2);
+        QVERIFY(p.CBSerieSuelos->isEnabled());
+        QCOMPARE(p.dbgSeries->rowCount(), horizontes);
+        QCOMPARE(p.lblPosicionSeleccionada->text(), QStringLiteral("Media loma"));
+    }
+    QVERIFY(carpeta_->dialogos.mensajes.isEmpty());
 }
 
 void TestSelectores::unidadElegida() {
@@ -353,14 +391,28 @@ void TestSelectores::unidadConApostrofoYSinPerfil() {
     presionar(p.mapa, QPoint(150, 20));
     QCOMPARE(p.ToposecuenciaID, kTopoBajo);
     QCOMPARE(p.mapaPerfil->Map().size(), 2);
+    presionar(p.mapaPerfil, QPoint(10, 10));
+    QCOMPARE(p.SerieCodigo, kSeriePeyrano);
 
-    // The profile file is missing: the press ends quietly with the unit set,
-    // the previous profile and units left as they were.
+    // The profile file is missing: the unit is chosen, and nothing of the
+    // previous unit (profile, position, series, horizons) stays.
     presionar(p.mapa, QPoint(250, 20));
     QCOMPARE(p.ToposecuenciaID, kTopoSinPerfil);
     QCOMPARE(p.lblUnidadSeleccionada->text(), QStringLiteral("Sin perfil"));
-    QCOMPARE(p.mapaPerfil->Map().size(), 2);
+    QVERIFY(p.mapaPerfil->Map().isEmpty());
+    QVERIFY(p.mapaPerfil->imagen().isNull());
+    QCOMPARE(p.PosicionEnTopo, -1);
+    QCOMPARE(p.SerieCodigo, 0);
+    QCOMPARE(p.CBSerieSuelos->count(), 0);
+    QVERIFY(!p.CBSerieSuelos->isEnabled());
+    QVERIFY(p.lblPosicionSeleccionada->text().isEmpty());
+    QCOMPARE(p.dbgSeries->rowCount(), 0);
     QVERIFY(carpeta_->dialogos.mensajes.isEmpty());
+
+    // Back on a unit with its profile, everything works again.
+    presionar(p.mapa, QPoint(20, 20));
+    QCOMPARE(p.ToposecuenciaID, kTopoLoma);
+    QCOMPARE(p.mapaPerfil->Map().size(), 3);
 }
 
 void TestSelectores::posicionesYSeries() {

@@ -7,6 +7,8 @@
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"
+#include "fuentes.h"
+#include "mapas.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -177,6 +179,41 @@ private slots:
         // Every núcleo lies on one region map, once.
         for (const QString& n : columna(QStringLiteral("SELECT NucleoNombre FROM Nucleos")))
             QVERIFY2(apariciones.value(n) == 1, qPrintable(n));
+    }
+
+    // Each núcleo's name lies inside its own region of the shipped region
+    // file (pointing at the word picks that núcleo), and no text of a region
+    // map hides under the picker's thumbnail or under another text.
+    void rotulosDeLosMapasDeRegion() {
+        CarpetaPrograma carpeta;
+        const QRect esquina(0, 0, 240, 250);
+        int nombres = 0;
+        for (const fuentes::Region& r : fuentes::regiones()) {
+            const mapas::Mapa m = mapas::mapaRegion(r);
+            const ArchivoRegiones mapa =
+                ArchivoRegiones::leer(carpeta.archivo(QStringLiteral("data/") + r.imagen + QStringLiteral(".map")));
+            QVERIFY2(mapa.leido, qPrintable(r.imagen));
+            for (int i = 0; i < m.etiquetas.size(); ++i) {
+                const mapas::Etiqueta& e = m.etiquetas[i];
+                const QString que = r.imagen + QStringLiteral(": ") + e.texto;
+                QVERIFY2(!e.caja.intersects(esquina), qPrintable(que));
+                for (int j = i + 1; j < m.etiquetas.size(); ++j)
+                    QVERIFY2(!e.caja.intersects(m.etiquetas[j].caja), qPrintable(que + " / " + m.etiquetas[j].texto));
+                if (e.nucleo == 0)
+                    continue;
+                ++nombres;
+                const QString nombre =
+                    columna(QStringLiteral("SELECT NucleoNombre FROM Nucleos WHERE NucleoID = ?"), {e.nucleo}).value(0);
+                QCOMPARE(e.texto, nombre);
+                const QRectF c = e.caja;
+                for (const QPointF p : {c.center(), c.topLeft(), c.topRight(), c.bottomLeft(), c.bottomRight()}) {
+                    const int en = mapa.regionEn(p.toPoint());
+                    QVERIFY2(en >= 0 && ArchivoRegiones::descripcion(mapa.lineas[en]) == nombre,
+                             qPrintable(que + QStringLiteral(" en (%1, %2)").arg(p.x()).arg(p.y())));
+                }
+            }
+        }
+        QCOMPARE(nombres, contar(QStringLiteral("SELECT count(*) FROM Nucleos")));
     }
 
     void mapasDePaisaje() {
@@ -572,5 +609,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatos)
+QTEST_MAIN(TestDatos)
 #include "test_datos.moc"

@@ -55,7 +55,7 @@ const QVector<Region>& regiones() {
            {P(-59.80, -34.60), P(-61.53, -34.87), P(-63.01, -35.03), P(-64.10, -35.10), P(-65.30, -35.20)}},
           {Trazo::Ruta, QStringLiteral("RN 226"), {P(-60.88, -35.44), P(-61.40, -36.10), P(-61.80, -36.80)}},
           {Trazo::Limite, QString(), {P(-63.39, -34.00), P(-63.39, -37.00)}}},
-         {{QStringLiteral("LA PAMPA"), P(-63.62, -35.60)},
+         {{QStringLiteral("LA PAMPA"), P(-64.29, -36.70)},
           {QStringLiteral("BUENOS AIRES"), P(-61.80, -36.62)},
           {QStringLiteral("Laguna Hinojo"), P(-62.55, -36.12), true},
           {QStringLiteral("Laguna Mar Chiquita"), P(-61.05, -34.62), true},

@@ -1,5 +1,7 @@
 #include "mapas.h"
 
+#include "rotulado.h"
+
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
@@ -88,48 +90,9 @@ QString lineaPoligono(const QPolygon& p, const QString& descripcion) {
 
 // ------------------------------------------------------------- drawing
 
-void texto(QPainter& g, const QRectF& caja, const QString& t, const QFont& f, const QColor& color,
-           int alineacion = Qt::AlignCenter, double halo = 2.5) {
-    QPainterPath camino;
-    QFontMetricsF m(f);
-    const QStringList lineas = m.elidedText(t, Qt::ElideNone, 1e6).split(QLatin1Char('\n'));
-    // Word-wrap by hand so the halo follows the same lines.
-    QStringList partidas;
-    for (const QString& l : lineas) {
-        QString actual;
-        for (const QString& palabra : l.split(QLatin1Char(' '))) {
-            const QString prueba = actual.isEmpty() ? palabra : actual + QLatin1Char(' ') + palabra;
-            if (!actual.isEmpty() && m.horizontalAdvance(prueba) > caja.width()) {
-                partidas << actual;
-                actual = palabra;
-            } else {
-                actual = prueba;
-            }
-        }
-        partidas << actual;
-    }
-    const double alto = m.height() * partidas.size();
-    double y = caja.top();
-    if (alineacion & Qt::AlignVCenter)
-        y = caja.center().y() - alto / 2;
-    for (const QString& l : partidas) {
-        double x = caja.left();
-        if (alineacion & Qt::AlignHCenter)
-            x = caja.center().x() - m.horizontalAdvance(l) / 2;
-        camino.addText(QPointF(x, y + m.ascent()), f, l);
-        y += m.height();
-    }
-    g.save();
-    g.setRenderHint(QPainter::Antialiasing);
-    if (halo > 0) {
-        g.setPen(QPen(QColor(255, 255, 255, 215), halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        g.setBrush(Qt::NoBrush);
-        g.drawPath(camino);
-    }
-    g.setPen(Qt::NoPen);
-    g.setBrush(color);
-    g.drawPath(camino);
-    g.restore();
+QRectF texto(QPainter& g, const QRectF& caja, const QString& t, const QFont& f, const QColor& color,
+             int alineacion = Qt::AlignCenter, double halo = 2.5) {
+    return dibujarCamino(g, caminoTexto(caja, t, f, alineacion), color, halo);
 }
 
 QFont letra(double puntos, bool negrita = false, bool cursiva = false) {
@@ -225,6 +188,132 @@ Mapa mapaRegion(const Region& r) {
         m.regiones.append(lineaPoligono(q, n->nombre));
     }
 
+    // Every text is placed before anything is drawn: clear of the thumbnail's
+    // corner, the title, the key, the north arrow, the scale and the dots,
+    // and of every text placed before it. A núcleo's name goes first and lies
+    // wholly inside its own region, so that pointing at the word picks it.
+    Colocador lugar(QRectF(0, 0, kAnchoRegion, kAltoRegion));
+    lugar.reservar(QRectF(0, 0, kLibreAncho, kLibreAlto));
+    const QRectF titulo(10, kLibreAlto + 8, kLibreAncho - 20, 46);
+    const QRectF clave(10, titulo.bottom() + 8, 150, 92);
+    lugar.reservar(titulo.adjusted(-2, -2, 2, 2));
+    lugar.reservar(clave.adjusted(-2, -2, 2, 2));
+    const QPointF flechaNorte(kAnchoRegion - 28, 32);
+    lugar.reservar(QRectF(flechaNorte - QPointF(12, 16), QSizeF(24, 40)));
+    const double km50 = 50.0 / 111.0 * sy;
+    const QPointF escala(kAnchoRegion - 20 - km50, kAltoRegion - 22);
+    lugar.reservar(QRectF(escala - QPointF(4, 20), QSizeF(km50 + 8, 26)));
+    for (const Nucleo* n : ns)
+        lugar.reservar(QRectF(px(n->ciudad) - QPointF(6, 6), QSizeF(12, 12)));
+    for (const Rotulo& x : r.rotulos) {
+        if (x.laguna)
+            lugar.reservar(QRectF(px(x.lugar) - QPointF(12, 7), QSizeF(24, 14)));
+        else if (x.texto != x.texto.toUpper())
+            lugar.reservar(QRectF(px(x.lugar) - QPointF(4, 4), QSizeF(8, 8)));
+    }
+
+    // Places an outline; returns it moved to where it goes.
+    auto colocar = [&](QPainterPath c, double halo, double alcance, const std::function<bool(const QRectF&)>& valida,
+                       const QString& que) {
+        const std::optional<QPointF> d = lugar.buscar(cajaDe(c, halo), alcance, valida);
+        if (!d)
+            qWarning("mkdatos: sin lugar para \"%s\" en %s", qPrintable(que), qPrintable(r.nombre));
+        c.translate(d.value_or(QPointF()));
+        return c;
+    };
+
+    struct Puesto {
+        QPainterPath camino;
+        const Nucleo* nucleo = nullptr;
+    };
+    QVector<Puesto> nombres;
+    for (int i = 0; i < ns.size(); ++i) {
+        const QPolygonF celda(celdas[i]);
+        auto dentro = [&](const QRectF& b) {
+            for (const QPointF& p : {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight(), b.center(),
+                                     QPointF(b.center().x(), b.top()), QPointF(b.center().x(), b.bottom())})
+                if (!celda.containsPoint(p, Qt::OddEvenFill))
+                    return false;
+            return true;
+        };
+        const QPointF c = px(ns[i]->ciudad);
+        const QPainterPath bajo = caminoTexto(QRectF(c + QPointF(-80, 7), QSizeF(160, 18)), ns[i]->nombre,
+                                              letra(10.5, true), Qt::AlignHCenter | Qt::AlignTop);
+        nombres.append({colocar(bajo, 3.5, 200, dentro, ns[i]->nombre), ns[i]});
+        const Puesto& p = nombres.last();
+        m.etiquetas.append({ns[i]->nombre, cajaDe(p.camino, 3.5), ns[i]->id});
+    }
+
+    auto anotar = [&](const QPainterPath& c, const QString& t, double halo) {
+        m.etiquetas.append({t, cajaDe(c, halo), 0});
+        return c;
+    };
+    QVector<QPainterPath> provincias;
+    QFont provincia = letra(11, true);
+    provincia.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    for (const Rotulo& x : r.rotulos)
+        if (!x.laguna && x.texto == x.texto.toUpper())
+            provincias.append(anotar(colocar(caminoTexto(QRectF(px(x.lugar) - QPointF(90, 10), QSizeF(180, 20)),
+                                                         x.texto, provincia, Qt::AlignCenter),
+                                             2.5, 200, {}, x.texto),
+                                     x.texto, 2.5));
+    QVector<QPainterPath> pueblos, lagunas;
+    for (const Rotulo& x : r.rotulos) {
+        if (x.laguna)
+            lagunas.append(anotar(colocar(caminoTexto(QRectF(px(x.lugar) + QPointF(-70, 6), QSizeF(140, 14)), x.texto,
+                                                      letra(7, false, true), Qt::AlignCenter),
+                                          2.5, 60, {}, x.texto),
+                                  x.texto, 2.5));
+        else if (x.texto != x.texto.toUpper())
+            pueblos.append(anotar(colocar(caminoTexto(QRectF(px(x.lugar) + QPointF(6, -7), QSizeF(120, 14)), x.texto,
+                                                      letra(8), Qt::AlignLeft | Qt::AlignVCenter),
+                                          2.5, 30, {}, x.texto),
+                                  x.texto, 2.5));
+    }
+    QVector<QPainterPath> rios;
+    for (const Trazo& t : r.trazos)
+        if (t.tipo == Trazo::Rio) {
+            const QPolygonF l(pxs(t.puntos));
+            const int k = t.tramo >= 0 ? t.tramo : int(l.size()) / 2 - 1;
+            const QPointF medio = (l[k] + l[k + 1]) / 2;
+            rios.append(anotar(colocar(caminoTexto(QRectF(medio + QPointF(-60, 4), QSizeF(120, 14)), t.nombre,
+                                                   letra(7.5, false, true), Qt::AlignCenter),
+                                       2.5, 80, {}, t.nombre),
+                               t.nombre, 2.5));
+        }
+    // A route's shield sits on the longest free segment whose middle lies
+    // inside the picture.
+    QVector<QRectF> escudos;
+    for (const Trazo& t : r.trazos)
+        if (t.tipo == Trazo::Ruta) {
+            const QPolygonF l(pxs(t.puntos));
+            QVector<std::pair<double, QPointF>> tramos;
+            for (int i = 0; i + 1 < l.size(); ++i) {
+                const QPointF c = (l[i] + l[i + 1]) / 2;
+                const QPointF dl = l[i + 1] - l[i];
+                if (c.x() > 30 && c.x() < kAnchoRegion - 30 && c.y() > 60 && c.y() < kAltoRegion - 30)
+                    tramos.append({std::hypot(dl.x(), dl.y()), c});
+            }
+            std::stable_sort(tramos.begin(), tramos.end(),
+                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            QRectF escudo;
+            for (const auto& [largo, c] : tramos) {
+                // Along the segment, nearest its middle first.
+                const QRectF e(c.x() - 17, c.y() - 7, 34, 14);
+                if (lugar.libre(e)) {
+                    escudo = e;
+                    break;
+                }
+            }
+            if (escudo.isNull() && !tramos.isEmpty())
+                escudo = QRectF(tramos.first().second.x() - 17, tramos.first().second.y() - 7, 34, 14);
+            if (!escudo.isNull()) {
+                lugar.reservar(escudo);
+                m.etiquetas.append({t.nombre, escudo, 0});
+            }
+            escudos.append(escudo);
+        }
+
     QImage img(kAnchoRegion, kAltoRegion, QImage::Format_RGB32);
     img.fill(QColor(0xee, 0xeb, 0xe2));
     QPainter g(&img);
@@ -247,12 +336,8 @@ Mapa mapaRegion(const Region& r) {
     g.setPen(QPen(QColor(0x7d, 0x70, 0x60), 1.2));
     g.setBrush(Qt::NoBrush);
     g.drawPolygon(QPolygonF(zona));
-    for (const Rotulo& x : r.rotulos)
-        if (!x.laguna && x.texto == x.texto.toUpper()) {
-            QFont f = letra(11, true);
-            f.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-            texto(g, QRectF(px(x.lugar) - QPointF(90, 10), QSizeF(180, 20)), x.texto, f, QColor(0x9a, 0x8e, 0x7e));
-        }
+    for (const QPainterPath& c : provincias)
+        dibujarCamino(g, c, QColor(0x9a, 0x8e, 0x7e), 2.5);
 
     for (const Rotulo& x : r.rotulos)
         if (x.laguna) {
@@ -261,65 +346,45 @@ Mapa mapaRegion(const Region& r) {
             g.setBrush(QColor(0x9c, 0xcb, 0xec));
             g.drawEllipse(c, 11, 6);
         }
+    int rio = 0;
     for (const Trazo& t : r.trazos)
         if (t.tipo == Trazo::Rio) {
             const bool grande = t.nombre.contains(QStringLiteral("Paraná"));
             g.setPen(QPen(QColor(0x4a, 0x8c, 0xc2), grande ? 7 : 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            const QPolygonF l(pxs(t.puntos));
-            g.drawPolyline(l);
-            const int k = t.tramo >= 0 ? t.tramo : int(l.size()) / 2 - 1;
-            const QPointF medio = (l[k] + l[k + 1]) / 2;
-            texto(g, QRectF(medio + QPointF(-60, 4), QSizeF(120, 14)), t.nombre, letra(7.5, false, true),
-                  QColor(0x2f, 0x6e, 0xa5));
+            g.drawPolyline(QPolygonF(pxs(t.puntos)));
+            dibujarCamino(g, rios[rio++], QColor(0x2f, 0x6e, 0xa5), 2.5);
         }
+    int ruta = 0;
     for (const Trazo& t : r.trazos)
         if (t.tipo == Trazo::Ruta) {
-            const QPolygonF l(pxs(t.puntos));
             g.setPen(QPen(QColor(0xb5, 0x4a, 0x3a), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            g.drawPolyline(l);
-            // A shield on the longest segment whose middle lies inside the picture.
-            QPointF c;
-            double largo = -1;
-            for (int i = 0; i + 1 < l.size(); ++i) {
-                const QPointF m = (l[i] + l[i + 1]) / 2;
-                const QPointF dl = l[i + 1] - l[i];
-                if (m.x() > 30 && m.x() < kAnchoRegion - 30 && m.y() > 60 && m.y() < kAltoRegion - 30 &&
-                    std::hypot(dl.x(), dl.y()) > largo) {
-                    largo = std::hypot(dl.x(), dl.y());
-                    c = m;
-                }
-            }
-            if (largo > 0) {
-                const QRectF escudo(c.x() - 17, c.y() - 7, 34, 14);
+            g.drawPolyline(QPolygonF(pxs(t.puntos)));
+            const QRectF escudo = escudos[ruta++];
+            if (!escudo.isNull()) {
                 g.setPen(QPen(QColor(0xb5, 0x4a, 0x3a), 1));
                 g.setBrush(Qt::white);
                 g.drawRoundedRect(escudo, 3, 3);
                 texto(g, escudo, t.nombre, letra(6.5, true), QColor(0x8a, 0x2e, 0x22), Qt::AlignCenter, 0);
             }
         }
+    int pueblo = 0;
     for (const Rotulo& x : r.rotulos)
         if (!x.laguna && x.texto != x.texto.toUpper()) {
-            const QPointF c = px(x.lugar);
             g.setPen(QPen(Qt::white, 1));
             g.setBrush(QColor(0x55, 0x55, 0x55));
-            g.drawEllipse(c, 3, 3);
-            texto(g, QRectF(c + QPointF(6, -7), QSizeF(120, 14)), x.texto, letra(8), QColor(0x44, 0x44, 0x44),
-                  Qt::AlignLeft | Qt::AlignVCenter);
-        } else if (x.laguna) {
-            texto(g, QRectF(px(x.lugar) + QPointF(-70, 6), QSizeF(140, 14)), x.texto, letra(7, false, true),
-                  QColor(0x2f, 0x6e, 0xa5));
+            g.drawEllipse(px(x.lugar), 3, 3);
+            dibujarCamino(g, pueblos[pueblo++], QColor(0x44, 0x44, 0x44), 2.5);
         }
-    for (const Nucleo* n : ns) {
-        const QPointF c = px(n->ciudad);
+    for (const QPainterPath& c : lagunas)
+        dibujarCamino(g, c, QColor(0x2f, 0x6e, 0xa5), 2.5);
+    for (const Puesto& p : nombres) {
         g.setPen(QPen(Qt::white, 1.5));
         g.setBrush(QColor(0x8b, 0x1e, 0x1e));
-        g.drawEllipse(c, 4.5, 4.5);
-        texto(g, QRectF(c + QPointF(-80, 7), QSizeF(160, 18)), n->nombre, letra(10.5, true), QColor(0x33, 0x2a, 0x22),
-              Qt::AlignHCenter | Qt::AlignTop, 3.5);
+        g.drawEllipse(px(p.nucleo->ciudad), 4.5, 4.5);
+        dibujarCamino(g, p.camino, QColor(0x33, 0x2a, 0x22), 3.5);
     }
 
     // Title and key under the thumbnail's corner, north arrow and scale.
-    const QRectF titulo(10, kLibreAlto + 8, kLibreAncho - 20, 46);
     g.setPen(QPen(QColor(0x7d, 0x70, 0x60), 1));
     g.setBrush(QColor(255, 255, 255, 230));
     g.drawRoundedRect(titulo, 5, 5);
@@ -327,7 +392,6 @@ Mapa mapaRegion(const Region& r) {
           Qt::AlignLeft | Qt::AlignTop, 0);
     texto(g, titulo.adjusted(8, 25, -8, -2), QStringLiteral("Elija un núcleo sobre el mapa"), letra(8, false, true),
           QColor(0x66, 0x5c, 0x50), Qt::AlignLeft | Qt::AlignTop, 0);
-    const QRectF clave(10, titulo.bottom() + 8, 150, 92);
     g.setBrush(QColor(255, 255, 255, 200));
     g.drawRoundedRect(clave, 5, 5);
     struct Entrada {
@@ -352,9 +416,8 @@ Mapa mapaRegion(const Region& r) {
     g.drawEllipse(QPointF(clave.left() + 23, y), 4.5, 4.5);
     texto(g, QRectF(clave.left() + 44, y - 8, 100, 16), QStringLiteral("Núcleo"), letra(7.5), QColor(0x44, 0x44, 0x44),
           Qt::AlignLeft | Qt::AlignVCenter, 0);
-    norte(g, QPointF(kAnchoRegion - 28, 32));
-    const double km50 = 50.0 / 111.0 * sy;
-    const QPointF e(kAnchoRegion - 20 - km50, kAltoRegion - 22);
+    norte(g, flechaNorte);
+    const QPointF& e = escala;
     g.setPen(QPen(QColor(0x44, 0x44, 0x44), 2));
     g.drawLine(e, e + QPointF(km50, 0));
     g.drawLine(e + QPointF(0, -4), e + QPointF(0, 4));

@@ -6,7 +6,9 @@
 #include "fuentes.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QStringList>
+#include <QVector>
 
 namespace mapas {
 
@@ -19,9 +21,18 @@ inline constexpr int kLibreAncho = 240, kLibreAlto = 250;
 inline constexpr int kLadoPaisaje = 350;
 inline constexpr int kAnchoPerfil = 400, kAltoPerfil = 160;
 
+// A text drawn on a map and the box it covers; nucleo is the id of the
+// núcleo it names, 0 for any other text.
+struct Etiqueta {
+    QString texto;
+    QRectF caja;
+    int nucleo = 0;
+};
+
 struct Mapa {
     QImage imagen;
-    QStringList regiones; // the lines of the region file
+    QStringList regiones;        // the lines of the region file
+    QVector<Etiqueta> etiquetas; // region maps: where their texts lie
 };
 
 Mapa mapaRegion(const fuentes::Region& r);

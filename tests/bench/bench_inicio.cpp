@@ -1,0 +1,101 @@
+// Start-up: time from launching the program to the map event of its main
+// window, as the X server reports it (no polling). Run under a virtual
+// screen, for instance:
+//   xvfb-run -a -s "-screen 0 1366x768x24" build/bench/bench_inicio [program] [runs]
+// The program defaults to build/bin/zeagron beside this benchmark.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Reloj = std::chrono::steady_clock;
+
+// Milliseconds from the launch to the first top-level window mapped; -1 when
+// none came within the time allowed.
+double unArranque(xcb_connection_t* x, const QByteArray& programa) {
+    char* argv[] = {const_cast<char*>(programa.constData()), nullptr};
+    const auto inicio = Reloj::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, programa.constData(), nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    double ms = -1;
+    while (ms < 0) {
+        xcb_generic_event_t* e = xcb_poll_for_event(x);
+        if (!e) {
+            if (Reloj::now() - inicio > std::chrono::seconds(20))
+                break;
+            usleep(200);
+            continue;
+        }
+        if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY)
+            ms = std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count();
+        free(e);
+    }
+    // Let the program settle before ending it, so its ending does not
+    // overlap the next launch.
+    usleep(300000);
+    kill(pid, SIGTERM);
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    // Drop what the ending left in the queue.
+    while (xcb_generic_event_t* e = xcb_poll_for_event(x))
+        free(e);
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString programa = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                      : QDir(QCoreApplication::applicationDirPath()).filePath("../bin/zeagron");
+    const int veces = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    if (!QFileInfo(programa).isExecutable()) {
+        std::fprintf(stderr, "No se encontró el programa %s\n", qPrintable(programa));
+        return 1;
+    }
+    xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(x)) {
+        std::fprintf(stderr, "Sin pantalla X (DISPLAY): use xvfb-run.\n");
+        return 1;
+    }
+    const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const uint32_t mascara = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(x, raiz, XCB_CW_EVENT_MASK, &mascara);
+    xcb_flush(x);
+
+    const QByteArray ruta = QFileInfo(programa).absoluteFilePath().toLocal8Bit();
+    unArranque(x, ruta); // warms the disk cache and the font cache
+    std::vector<double> tiempos;
+    for (int i = 0; i < veces; ++i) {
+        const double ms = unArranque(x, ruta);
+        if (ms < 0) {
+            std::fprintf(stderr, "La ventana principal no apareció.\n");
+            return 1;
+        }
+        tiempos.push_back(ms);
+    }
+    std::sort(tiempos.begin(), tiempos.end());
+    std::printf("Primer mapeo de la ventana principal, %d arranques: mediana %.1f ms, mínimo %.1f ms, "
+                "máximo %.1f ms\n",
+                veces, tiempos[tiempos.size() / 2], tiempos.front(), tiempos.back());
+    xcb_disconnect(x);
+    return 0;
+}
