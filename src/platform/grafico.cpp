@@ -23,6 +23,11 @@ namespace {
 constexpr double kMaximoMarcas = 60;
 } // namespace
 
+QString textoPlano(const QString& texto) {
+    // Markup escaped, and runs of blanks kept as typed.
+    return texto.toHtmlEscaped().replace(QStringLiteral("  "), QStringLiteral(" &nbsp;"));
+}
+
 // ------------------------------------------------------------------ Serie
 
 Serie::Serie(Grafico* grafico, Estilo estilo, EjeVertical eje, QXYSeries* xy)
@@ -63,11 +68,12 @@ void Serie::aplicarMarcador() {
 }
 
 QString Serie::title() const {
-    return xy_->name();
+    return titulo_;
 }
 
 void Serie::setTitle(const QString& titulo) {
-    xy_->setName(titulo);
+    titulo_ = titulo;
+    xy_->setName(textoPlano(titulo));
 }
 
 QColor Serie::color() const {
@@ -236,11 +242,12 @@ void Grafico::quitarSeries() {
 }
 
 QString Grafico::titulo() const {
-    return chart()->title();
+    return titulo_;
 }
 
 void Grafico::setTitulo(const QString& titulo) {
-    chart()->setTitle(titulo);
+    titulo_ = titulo;
+    chart()->setTitle(textoPlano(titulo));
 }
 
 void Grafico::setTituloNegrita(bool negrita) {
@@ -255,11 +262,12 @@ void Grafico::setTituloNegrita(bool negrita) {
 }
 
 QString Grafico::tituloEje(Eje eje) const {
-    return datos(eje).eje->titleText();
+    return datos(eje).titulo;
 }
 
 void Grafico::setTituloEje(Eje eje, const QString& titulo) {
-    datos(eje).eje->setTitleText(titulo);
+    datos(eje).titulo = titulo;
+    datos(eje).eje->setTitleText(textoPlano(titulo));
 }
 
 void Grafico::setRango(Eje eje, double minimo, double maximo) {

@@ -28,6 +28,11 @@ namespace platform {
 
 class Grafico;
 
+// A user's text (a scenario's name, a title) as the chart must be given it:
+// QtCharts draws titles and legend entries as rich text, where "Lote <A>"
+// would lose "<A>" and "&" would start an entity.
+QString textoPlano(const QString& texto);
+
 // Which vertical axis a series is drawn against.
 enum class EjeVertical { Izquierdo, Derecho };
 // An axis of the chart.
@@ -83,6 +88,7 @@ private:
     int anchoLinea_ = 1;
     QList<QPointF> puntos_;
     bool pendiente_ = false;
+    QString titulo_; // as given: the chart draws it escaped
 };
 
 class Grafico : public QChartView {
@@ -169,6 +175,7 @@ private:
         QAbstractAxis* eje = nullptr;
         bool automatico = false;
         double incremento = 0;
+        QString titulo; // as given: the chart draws it escaped
     };
     DatosEje& datos(Eje eje) { return ejes_[int(eje)]; }
     const DatosEje& datos(Eje eje) const { return ejes_[int(eje)]; }
@@ -182,6 +189,7 @@ private:
     void devolver(Serie* serie);
 
     DatosEje ejes_[3];
+    QString titulo_;
     QList<Serie*> series_;
     // Removed series kept hidden on the chart for reuse, per look, in the
     // chart's order (orden_).
