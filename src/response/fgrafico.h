@@ -228,6 +228,8 @@ public slots:
     void grillaCellClick(int Column);
 
     // Axes and titles: slots.
+    void btnAjustesEjesClick();   // the axis dialog
+    void btnCamibarTituloClick(); // the title dialog
 
     // Scenario management: slots.
     void Button3Click(); // add a scenario
