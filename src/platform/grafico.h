@@ -33,6 +33,10 @@ class Grafico;
 // would lose "<A>" and "&" would start an entity.
 QString textoPlano(const QString& texto);
 
+// The range an automatic axis takes around [minimo, maximo] and its number of
+// labels (given: the labels wanted), in round numbers.
+void rangoLegible(double& minimo, double& maximo, int& marcas);
+
 // Which vertical axis a series is drawn against.
 enum class EjeVertical { Izquierdo, Derecho };
 // An axis of the chart.
@@ -168,8 +172,13 @@ protected:
     void mousePressEvent(QMouseEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // Lays out before the window paints what would otherwise come after a
+    // first painting and ask for another (see eventFilter).
+    void prepararPintura();
+    QPointer<QWidget> ventanaVigilada_;
     friend class Serie;
     struct DatosEje {
         QAbstractAxis* eje = nullptr;
