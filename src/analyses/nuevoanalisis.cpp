@@ -9,6 +9,7 @@
 #include "fgrafico.h"
 #include "grilla.h"
 #include "grupoopciones.h"
+#include "nombreescenario.h"
 #include "tableros.h"
 
 #include <QComboBox>
@@ -26,8 +27,6 @@
 #include <memory>
 
 namespace {
-
-const QString kNombreRepetido = QStringLiteral("El nombre del escenario no puede estar vacío o repetido.");
 
 void avisar(const QString& texto, QWidget* padre) {
     platform::dialogos().mensaje(padre, texto, platform::kAtencion, platform::Icono::Informacion);
@@ -309,43 +308,32 @@ void TFNuevoAnalisis::AdvSmoothButton5Click() {
 }
 
 void TFNuevoAnalisis::mostrarHastaGuardar(TFEscenario& d, int escenarioId) {
-    int resultado = d.exec();
-    while (resultado == 1) {
-        const QString nombre = d.ENombreEscenario->text();
-        bool aceptado;
-        if (escenarioId == 0)
-            // A new analysis has no scenarios yet: only an empty name is refused.
-            aceptado = !nombre.isEmpty() &&
-                       (!escenarios::analisisGuardado(AnalisisID) || escenarios::nombreLibre(AnalisisID, nombre));
-        else
-            aceptado = !nombre.isEmpty() && escenarios::nombreLibre(AnalisisID, nombre, escenarioId);
-
-        if (aceptado) {
-            const escenarios::DatosEscenario datos = escenarios::leerDialogo(d, qryCultivares);
-            if (escenarioId != 0) {
-                escenarios::modificarEscenario(escenarioId, datos);
-                qryEscenarios.refrescar();
-                calculados_.clear();
-                for (int f = 0; f < qryEscenarios.cantidad(); ++f)
-                    calculados_.append(qryEscenariosCalcFields(f));
-                dbgEscenarios->recargar();
-            } else {
-                if (AnalisisID == 0) {
-                    AnalisisID = escenarios::insertarAnalisisConEscenario(ENombreAnalisis->text(),
-                                                                          MObservaciones->toPlainText(), datos);
-                    // Stored now: from here on its name and observations are
-                    // saved as the user leaves them, as for a stored analysis.
-                    Edicion = true;
-                } else
-                    escenarios::insertarEscenario(AnalisisID, datos);
-                abrirEscenarios();
-            }
-            return;
-        }
-        avisar(kNombreRepetido, this);
-        // The user's date and carbon stay chosen when the dialog comes back.
-        d.conservarEleccion();
-        resultado = d.exec();
+    const auto aceptable = [&](const QString& nombre) {
+        // A new analysis has no scenarios yet: only an empty name is refused.
+        if (escenarioId == 0 && !escenarios::analisisGuardado(AnalisisID))
+            return !nombre.isEmpty();
+        return escenarios::nombreAceptable(AnalisisID, nombre, escenarioId);
+    };
+    if (!escenarios::pedirHastaNombreValido(d, aceptable, this))
+        return;
+    const escenarios::DatosEscenario datos = escenarios::leerDialogo(d, qryCultivares);
+    if (escenarioId != 0) {
+        escenarios::modificarEscenario(escenarioId, datos);
+        qryEscenarios.refrescar();
+        calculados_.clear();
+        for (int f = 0; f < qryEscenarios.cantidad(); ++f)
+            calculados_.append(qryEscenariosCalcFields(f));
+        dbgEscenarios->recargar();
+    } else {
+        if (AnalisisID == 0) {
+            AnalisisID =
+                escenarios::insertarAnalisisConEscenario(ENombreAnalisis->text(), MObservaciones->toPlainText(), datos);
+            // Stored now: from here on its name and observations are saved as
+            // the user leaves them, as for a stored analysis.
+            Edicion = true;
+        } else
+            escenarios::insertarEscenario(AnalisisID, datos);
+        abrirEscenarios();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "grafico.h"
 
 #include <QChart>
+#include <QCoreApplication>
 #include <QDateTimeAxis>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
@@ -12,6 +13,7 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -24,7 +26,34 @@ namespace {
 constexpr double kMaximoMarcas = 60;
 // A press and release farther apart than this are a drag, not a click.
 constexpr int kToleranciaClic = 4;
+// A line is drawn through every this many of its points.
+constexpr qsizetype kPasoTrazo = 5;
 } // namespace
+
+void rangoLegible(double& minimo, double& maximo, int& marcas) {
+    // Heckbert's loose labelling ("Graphics Gems", 1990), the rule QtCharts
+    // applies for "nice numbers": a range of 1, 2 or 5 times a power of ten,
+    // split into steps of the same kind.
+    auto redondo = [](double x, bool techo) {
+        const double z = std::pow(10.0, std::floor(std::log10(x)));
+        const double q = x / z;
+        if (techo)
+            return (q <= 1.0 ? 1.0 : q <= 2.0 ? 2.0 : q <= 5.0 ? 5.0 : 10.0) * z;
+        return (q < 1.5 ? 1.0 : q < 3.0 ? 2.0 : q < 7.0 ? 5.0 : 10.0) * z;
+    };
+    const double rango = redondo(maximo - minimo, true);
+    const double paso = redondo(rango / (std::max(marcas, 2) - 1), false);
+    const double desde = std::floor(minimo / paso);
+    const double hasta = std::ceil(maximo / paso);
+    marcas = int(hasta - desde) + 1;
+    minimo = desde * paso;
+    maximo = hasta * paso;
+}
+
+QString textoPlano(const QString& texto) {
+    // Markup escaped, and runs of blanks kept as typed.
+    return texto.toHtmlEscaped().replace(QStringLiteral("  "), QStringLiteral(" &nbsp;"));
+}
 
 // ------------------------------------------------------------------ Serie
 
@@ -66,11 +95,12 @@ void Serie::aplicarMarcador() {
 }
 
 QString Serie::title() const {
-    return xy_->name();
+    return titulo_;
 }
 
 void Serie::setTitle(const QString& titulo) {
-    xy_->setName(titulo);
+    titulo_ = titulo;
+    xy_->setName(textoPlano(titulo));
 }
 
 QColor Serie::color() const {
@@ -108,7 +138,20 @@ void Serie::volcar(bool siempre) {
     if (!pendiente_ || !(siempre || (activa_ && grafico_->isVisible())))
         return;
     pendiente_ = false;
-    xy_->replace(puntos_);
+    if (estilo_ != Estilo::Linea || puntos_.size() <= 2 * kPasoTrazo) {
+        xy_->replace(puntos_);
+        return;
+    }
+    // A smooth curve drawn through every kPasoTrazo-th point (and its last
+    // one) looks the same at any size a window gives it, and laying out a
+    // line is the dear part of a chart. The series keeps every point.
+    QList<QPointF> trazo;
+    trazo.reserve(puntos_.size() / kPasoTrazo + 2);
+    for (qsizetype i = 0; i < puntos_.size(); i += kPasoTrazo)
+        trazo.append(puntos_[i]);
+    if ((puntos_.size() - 1) % kPasoTrazo != 0)
+        trazo.append(puntos_.last());
+    xy_->replace(trazo);
 }
 
 // ---------------------------------------------------------------- Grafico
@@ -118,6 +161,11 @@ Grafico::Grafico(QWidget* parent, bool ejeFechas) : QChartView(new QChart, paren
     // Anything painted over the plot must go when the axes move.
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // With a receiver of its changed() signal the scene gathers the changes
+    // of its items and hands them to the view once, from the event loop,
+    // instead of asking the view to repaint at each change: what a rebuild
+    // lays out after the first painting then joins it (see eventFilter).
+    connect(scene(), &QGraphicsScene::changed, this, [] {});
     QChart* c = chart();
     c->legend()->setAlignment(Qt::AlignBottom);
     c->legend()->setBackgroundVisible(false);
@@ -239,11 +287,12 @@ void Grafico::quitarSeries() {
 }
 
 QString Grafico::titulo() const {
-    return chart()->title();
+    return titulo_;
 }
 
 void Grafico::setTitulo(const QString& titulo) {
-    chart()->setTitle(titulo);
+    titulo_ = titulo;
+    chart()->setTitle(textoPlano(titulo));
 }
 
 void Grafico::setTituloNegrita(bool negrita) {
@@ -258,11 +307,12 @@ void Grafico::setTituloNegrita(bool negrita) {
 }
 
 QString Grafico::tituloEje(Eje eje) const {
-    return datos(eje).eje->titleText();
+    return datos(eje).titulo;
 }
 
 void Grafico::setTituloEje(Eje eje, const QString& titulo) {
-    datos(eje).eje->setTitleText(titulo);
+    datos(eje).titulo = titulo;
+    datos(eje).eje->setTitleText(textoPlano(titulo));
 }
 
 void Grafico::setRango(Eje eje, double minimo, double maximo) {
@@ -438,9 +488,14 @@ void Grafico::escalarAutomaticos() const {
             fechas->setRange(QDateTime::fromMSecsSinceEpoch(qint64(menor)),
                              QDateTime::fromMSecsSinceEpoch(qint64(mayor)));
         } else {
+            // The nice range worked out first and set once: every range
+            // change lays out every series of the chart again.
             auto* valores = static_cast<QValueAxis*>(d.eje);
-            valores->setRange(menor, mayor);
-            valores->applyNiceNumbers();
+            int marcas = valores->tickCount();
+            rangoLegible(menor, mayor, marcas);
+            if (valores->min() != menor || valores->max() != mayor)
+                valores->setRange(menor, mayor);
+            valores->setTickCount(marcas);
         }
         yo->aplicarIncremento(Eje(e));
     }
@@ -502,7 +557,39 @@ void Grafico::paintEvent(QPaintEvent* evento) {
 void Grafico::showEvent(QShowEvent* evento) {
     for (Serie* s : std::as_const(series_))
         s->volcar();
+    // The window's painting requests are watched: see eventFilter.
+    if (window() != ventanaVigilada_) {
+        if (ventanaVigilada_)
+            ventanaVigilada_->removeEventFilter(this);
+        ventanaVigilada_ = window();
+        ventanaVigilada_->installEventFilter(this);
+    }
     QChartView::showEvent(evento);
+}
+
+bool Grafico::eventFilter(QObject* objeto, QEvent* evento) {
+    // The window is about to paint what changed: the chart lays itself out
+    // first, so that a change (a rebuild, a series shown) is painted once
+    // rather than painted, laid out and painted again.
+    if (objeto == ventanaVigilada_ && evento->type() == QEvent::UpdateRequest)
+        prepararPintura();
+    return QChartView::eventFilter(objeto, evento);
+}
+
+void Grafico::prepararPintura() {
+    if (!isVisible())
+        return;
+    QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
+    if (escalasPendientes_) {
+        escalarAutomaticos();
+        QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
+    }
+    // The scene's changes reach the view now, within this painting (a
+    // change handled may post the next one).
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
+    }
 }
 
 void Grafico::mousePressEvent(QMouseEvent* evento) {

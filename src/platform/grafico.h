@@ -31,6 +31,15 @@ namespace platform {
 
 class Grafico;
 
+// A user's text (a scenario's name, a title) as the chart must be given it:
+// QtCharts draws titles and legend entries as rich text, where "Lote <A>"
+// would lose "<A>" and "&" would start an entity.
+QString textoPlano(const QString& texto);
+
+// The range an automatic axis takes around [minimo, maximo] and its number of
+// labels (given: the labels wanted), in round numbers.
+void rangoLegible(double& minimo, double& maximo, int& marcas);
+
 // Which vertical axis a series is drawn against.
 enum class EjeVertical { Izquierdo, Derecho };
 // An axis of the chart.
@@ -86,6 +95,7 @@ private:
     int anchoLinea_ = 1;
     QList<QPointF> puntos_;
     bool pendiente_ = false;
+    QString titulo_; // as given: the chart draws it escaped
 };
 
 class Grafico : public QChartView {
@@ -190,13 +200,19 @@ protected:
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // Lays out before the window paints what would otherwise come after a
+    // first painting and ask for another (see eventFilter).
+    void prepararPintura();
+    QPointer<QWidget> ventanaVigilada_;
     friend class Serie;
     struct DatosEje {
         QAbstractAxis* eje = nullptr;
         bool automatico = false;
         double incremento = 0;
+        QString titulo; // as given: the chart draws it escaped
     };
     DatosEje& datos(Eje eje) { return ejes_[int(eje)]; }
     const DatosEje& datos(Eje eje) const { return ejes_[int(eje)]; }
@@ -210,6 +226,7 @@ private:
     void devolver(Serie* serie);
 
     DatosEje ejes_[3];
+    QString titulo_;
     QList<Serie*> series_;
     // Removed series kept hidden on the chart for reuse, per look, in the
     // chart's order (orden_).

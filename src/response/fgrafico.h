@@ -8,6 +8,7 @@
 #include "bandas.h"
 #include "consulta.h"
 #include "consultaeditable.h"
+#include "visibilidad.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -61,6 +62,11 @@ public:
     // again (re-reading every row) afterwards.
     void desconectar() { beginResetModel(); }
     void reconectar() { endResetModel(); }
+    // A row was written: its cells are read again.
+    void filaCambiada(int fila);
+    // The current row moved: the rows whose background changes are painted
+    // again.
+    void filaActualCambiada(int anterior, int actual);
 
 private:
     ConsultaEditable& consulta_;
@@ -161,6 +167,15 @@ public:
     QList<platform::Serie*> seriesFenologia(int indice) const;
 
     // ---- Grid (fgrafico_grilla.cpp).
+    // Inverts the clicked flag of the current scenario (columns 2 to 7),
+    // stores the flags and the equation texts in one post, then shows its
+    // series as the flags say. MFosforo and MAzufre give the equation text
+    // of a level shown.
+    void MostrarOcultarSeries(int Columna, double MFosforo, double MAzufre);
+    // Shows a scenario's six series on the four curve charts as its flags
+    // say (through the slot guard: an index that names no scenario's series
+    // changes nothing).
+    void aplicarVisibilidad(int indice, const visibilidad::Banderas& banderas);
 
     // ---- Axes and titles (fgrafico_ejes.cpp).
     void SetearTitulos();
@@ -168,6 +183,15 @@ public:
     void SetearEjesYSecundarios();
 
     // ---- Scenario management (fgrafico_escenarios.cpp).
+    // Gives the current scenario's six series on one chart a colour (through
+    // the slot guard: a scenario without series there changes nothing).
+    void CambiarColorSeries(platform::Grafico* grafico, const QColor& color);
+    // The hybrids the scenario dialog lists; opened by the first add or
+    // modify and left open.
+    store::Consulta qryCultivares;
+    // The colour the colour dialog opens on: the one last chosen with either
+    // colour button.
+    QColor dialogoColor = Qt::white;
 
     // ---- Economic inputs (fgrafico_economia.cpp).
     void CargarFertilizantes();
@@ -251,10 +275,19 @@ public slots:
     void tabAnalisisAfterScroll();
 
     // Grid: slots.
+    // A click in the scenario grid, with the clicked column's position.
+    void grillaCellClick(int Column);
 
     // Axes and titles: slots.
+    void btnAjustesEjesClick();   // the axis dialog
+    void btnCamibarTituloClick(); // the title dialog
 
     // Scenario management: slots.
+    void Button3Click(); // add a scenario
+    void Button4Click(); // modify the current scenario
+    void Button5Click(); // delete the current scenario
+    void Button6Click(); // the current scenario's colour
+    void Button8Click(); // the charts' background colour
 
     // Economic inputs: slots.
     void CBFertilizantesClick();
@@ -334,6 +367,11 @@ private:
 
     // ---- Private parts of the concerns, in the same order as above.
     // Grid: private.
+    // The flags of the current scenario row.
+    visibilidad::Banderas banderasFila() const;
+    // The levels each scenario had a curve for at the last rebuild, by
+    // EscenarioID: a level without one shows no equation text.
+    QHash<qint64, std::array<bool, 3>> nivelesConCurva_;
 
     // Axes and titles: private.
 

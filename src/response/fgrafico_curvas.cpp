@@ -175,6 +175,8 @@ TFGrafico::EscenarioLeido TFGrafico::leerEscenario(int k) {
 }
 
 void TFGrafico::escribirEscenario(const EscenarioLeido& e, int indice, int indiceFenologia) {
+    nivelesConCurva_[qryGrilla.valor(QStringLiteral("ESCENARIOID")).toLongLong()] = {
+        e.coeficientes[0].has_value(), e.coeficientes[1].has_value(), e.coeficientes[2].has_value()};
     if (e.conCurvas) {
         for (int n = 0; n < 3; ++n) {
             const curvas::DefinicionNivel& nivel = curvas::niveles()[n];
@@ -197,16 +199,22 @@ void TFGrafico::escribirEscenario(const EscenarioLeido& e, int indice, int indic
 
 void TFGrafico::dibujarEscenario(const EscenarioLeido& e) {
     registrarBandas(e, Grafico2->cantidadSeries());
+    // What is shown and which level carries the legend entry follow the
+    // flags alone, as the grid clicks show them.
+    visibilidad::Banderas banderas;
+    banderas.nivel = e.mostrado;
+    banderas.incremento = e.incremento;
+    banderas.margen = e.margen;
+    const std::array<visibilidad::EstadoSerie, 6> enRendimiento = visibilidad::estadoSeries(banderas, false);
+    const std::array<visibilidad::EstadoSerie, 6> enEconomico = visibilidad::estadoSeries(banderas, true);
     for (int n = 0; n < 3; ++n) {
         const curvas::DefinicionNivel& nivel = curvas::niveles()[n];
         // A level without a curve row still takes its two slots, empty, so
         // that the scenario owns exactly six series on each chart.
         const curvas::PuntosNivel& puntos = e.puntos[n];
-        const bool mostrado = e.mostrado[n];
-        const bool ultimo = n == 2; // the average level carries the legend entry
 
         auto agregarPar = [&](platform::Grafico* g, const QList<QPointF>& principal, const QList<QPointF>& secundaria,
-                              bool secundariaActiva) {
+                              const std::array<visibilidad::EstadoSerie, 6>& estado) {
             platform::Serie* s1 = g->agregarSerie(Estilo::Linea, EjeVertical::Izquierdo);
             platform::Serie* s2 = g->agregarSerie(Estilo::Linea, EjeVertical::Derecho);
             for (platform::Serie* s : {s1, s2}) {
@@ -218,15 +226,15 @@ void TFGrafico::dibujarEscenario(const EscenarioLeido& e) {
             s2->setTag(nivel.tagSecundario);
             s1->reemplazar(principal);
             s2->reemplazar(secundaria);
-            s1->setShowInLegend(ultimo);
-            s2->setShowInLegend(false);
-            s1->setActive(mostrado);
-            s2->setActive(mostrado && secundariaActiva);
+            s1->setShowInLegend(estado[2 * n].enLeyenda);
+            s2->setShowInLegend(estado[2 * n + 1].enLeyenda);
+            s1->setActive(estado[2 * n].activa);
+            s2->setActive(estado[2 * n + 1].activa);
         };
         for (platform::Grafico* g : graficosRendimiento())
-            agregarPar(g, puntos.rendimiento, puntos.incremento, e.incremento);
+            agregarPar(g, puntos.rendimiento, puntos.incremento, enRendimiento);
         for (platform::Grafico* g : graficosEconomicos())
-            agregarPar(g, puntos.ingresoMarginal, puntos.margen, e.margen);
+            agregarPar(g, puntos.ingresoMarginal, puntos.margen, enEconomico);
     }
 
     // Phenology: the flowering and maturity points of the scenario.

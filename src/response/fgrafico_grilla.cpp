@@ -1,12 +1,17 @@
 // The scenario grid of the analysis window: its model over qryGrilla, the
-// centred check boxes, Enter moving to the next shown cell.
+// centred check boxes, Enter moving to the next shown cell, and the clicks
+// on the check boxes that show and hide a scenario's series.
 
 #include "fgrafico.h"
 
 #include "curvas.h"
+#include "fenologia.h"
+#include "grafico.h"
+#include "grilla.h"
 #include "manejadores.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -130,12 +135,29 @@ QVariant ModeloGrilla::data(const QModelIndex& indice, int rol) const {
             return int(Qt::AlignCenter);
         return {};
     }
+    if (rol == Qt::BackgroundRole) {
+        // The current scenario's row (grillaGetCellParams); a highlighted
+        // cell keeps the highlight.
+        const QColor fondo = colorFila(consulta_, indice.row());
+        return fondo.isValid() ? QVariant(fondo) : QVariant();
+    }
     if (rol == Qt::DisplayRole) {
         if (v.typeId() == QMetaType::Double)
             return curvas::textoNumero(v);
         return v;
     }
     return {};
+}
+
+void ModeloGrilla::filaCambiada(int fila) {
+    if (fila >= 0 && fila < rowCount())
+        emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
+}
+
+void ModeloGrilla::filaActualCambiada(int anterior, int actual) {
+    for (int fila : {anterior, actual})
+        if (fila >= 0 && fila < rowCount())
+            emit dataChanged(index(fila, 0), index(fila, columnCount() - 1), {Qt::BackgroundRole});
 }
 
 QVariant ModeloGrilla::headerData(int seccion, Qt::Orientation orientacion, int rol) const {
@@ -161,4 +183,106 @@ void TFGrafico::conectarGrilla() {
         enter->setContext(Qt::WidgetShortcut);
         platform::conectar(enter, &QShortcut::activated, grilla, [this] { siguienteCelda(grilla); });
     }
+    // The grid's current row is the current scenario: modify, delete and
+    // colour act on the row the user selected.
+    platform::conectar(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                       [this](const QModelIndex& actual, const QModelIndex&) {
+                           if (!actual.isValid() || !qryGrilla.activa() || actual.row() == qryGrilla.posicion())
+                               return;
+                           const int anterior = qryGrilla.posicion();
+                           qryGrilla.irA(actual.row());
+                           dtsGrilla->filaActualCambiada(anterior, actual.row());
+                       });
+    platform::conectar(grilla, &QAbstractItemView::clicked, this, [this](const QModelIndex& celda) {
+        if (celda.isValid())
+            grillaCellClick(celda.column());
+    });
+}
+
+// ------------------------------------------------------ series visibility
+
+void TFGrafico::grillaCellClick(int Column) {
+    // An empty grid has no scenario to look up.
+    if (!qryGrilla.activa() || qryGrilla.vacia() || qryGrilla.eof())
+        return;
+    if (visibilidad::nivelDeColumna(Column)) {
+        double MFosforo = 0, MAzufre = 0;
+        ObtenerModificadores(MFosforo, MAzufre);
+        MostrarOcultarSeries(Column, MFosforo, MAzufre);
+    } else if (Column >= visibilidad::ColumnaIncremento && Column <= visibilidad::ColumnaFenologia) {
+        MostrarOcultarSeries(Column, 0, 0);
+    }
+}
+
+visibilidad::Banderas TFGrafico::banderasFila() const {
+    visibilidad::Banderas b;
+    for (int n = 0; n < 3; ++n)
+        b.nivel[n] = qryGrilla.logico(QLatin1String(curvas::niveles()[n].bandera));
+    b.incremento = qryGrilla.logico(QStringLiteral("ESCENARIOINCREMENTO"));
+    b.margen = qryGrilla.logico(QStringLiteral("ESCENARIOMARGEN"));
+    b.fenologia = qryGrilla.logico(QStringLiteral("ESCENARIOFENOLOGIA"));
+    return b;
+}
+
+void TFGrafico::MostrarOcultarSeries(int Columna, double MFosforo, double MAzufre) {
+    const visibilidad::Banderas antes = banderasFila();
+    const visibilidad::Banderas despues = visibilidad::alternar(antes, Columna);
+
+    // The flags and the equation texts go in one post, before any chart
+    // changes: a failed post leaves both as they were.
+    for (int n = 0; n < 3; ++n)
+        qryGrilla.asignar(QLatin1String(curvas::niveles()[n].bandera), despues.nivel[n]);
+    qryGrilla.asignar(QStringLiteral("ESCENARIOINCREMENTO"), despues.incremento);
+    qryGrilla.asignar(QStringLiteral("ESCENARIOMARGEN"), despues.margen);
+    qryGrilla.asignar(QStringLiteral("ESCENARIOFENOLOGIA"), despues.fenologia);
+    if (const std::optional<curvas::Nivel> n = visibilidad::nivelDeColumna(Columna)) {
+        const curvas::DefinicionNivel& nivel = curvas::niveles()[*n];
+        const qint64 id = qryGrilla.valor(QStringLiteral("ESCENARIOID")).toLongLong();
+        // A level the last rebuild found no curve for has no equation.
+        const bool conCurva = nivelesConCurva_.value(id, std::array<bool, 3>{})[*n];
+        QString texto;
+        if (despues.nivel[*n] && conCurva)
+            texto = curvas::textoEcuacion(MFosforo * MAzufre, {qryGrilla.numero(QLatin1String(nivel.columnaA)),
+                                                               qryGrilla.numero(QLatin1String(nivel.columnaB)),
+                                                               qryGrilla.numero(QLatin1String(nivel.columnaC))});
+        qryGrilla.asignar(QLatin1String(nivel.columnaFuncion), texto);
+    }
+    try {
+        qryGrilla.publicar();
+    } catch (...) {
+        qryGrilla.cancelar();
+        throw;
+    }
+    dtsGrilla->filaCambiada(qryGrilla.posicion());
+
+    if (Columna == visibilidad::ColumnaFenologia) {
+        for (platform::Serie* s : seriesFenologia(qryGrilla.entero(QStringLiteral("ESCENARIOINDICEFENOLOGIA"))))
+            s->setActive(despues.fenologia);
+        return;
+    }
+    // A scenario without curves (index -1) keeps its flags but has no
+    // series to change.
+    const QVariant indice = qryGrilla.valor(QStringLiteral("EscenarioIndice"));
+    aplicarVisibilidad(indice.isNull() ? -1 : indice.toInt(), despues);
+}
+
+void TFGrafico::aplicarVisibilidad(int indice, const visibilidad::Banderas& banderas) {
+    auto aplicar = [&](platform::Grafico* g, bool economico) {
+        const QList<platform::Serie*> series = seriesEscenario(g, indice);
+        if (series.isEmpty())
+            return;
+        const std::array<visibilidad::EstadoSerie, 6> estado = visibilidad::estadoSeries(banderas, economico);
+        for (int j = 0; j < curvas::kSeriesPorEscenario; ++j) {
+            platform::Serie* s = series[j];
+            // Only what changes: showing a series lays its points out again.
+            if (s->showInLegend() != estado[j].enLeyenda)
+                s->setShowInLegend(estado[j].enLeyenda);
+            if (s->active() != estado[j].activa)
+                s->setActive(estado[j].activa);
+        }
+    };
+    for (platform::Grafico* g : graficosRendimiento())
+        aplicar(g, false);
+    for (platform::Grafico* g : graficosEconomicos())
+        aplicar(g, true);
 }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTableView>
 #include <QTextStream>
 
 #include <algorithm>
@@ -59,8 +60,12 @@ int analisis(int escenarios) {
 }
 
 struct Cifras {
-    double minimo, mediana;
+    double minimo, mediana, p90;
 };
+Cifras cifras(QList<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return {ms.first(), ms[ms.size() / 2], ms[std::min<qsizetype>(ms.size() - 1, (ms.size() * 9) / 10)]};
+}
 template <typename F> Cifras medir(int veces, F&& f) {
     QList<double> ms;
     for (int i = 0; i < veces; ++i) {
@@ -72,13 +77,40 @@ template <typename F> Cifras medir(int veces, F&& f) {
         f();
         ms.append(t.nsecsElapsed() / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms[ms.size() / 2]};
+    return cifras(ms);
 }
-void informar(const QString& que, const Cifras& c) {
+void informar(const QString& que, const Cifras& c, const QString& extra = QString()) {
     salida << qSetFieldWidth(58) << Qt::left << que << qSetFieldWidth(0)
-           << QStringLiteral("min %1 ms, mediana %2 ms\n").arg(c.minimo, 0, 'f', 2).arg(c.mediana, 0, 'f', 2);
+           << QStringLiteral("min %1 ms, mediana %2 ms, p90 %3 ms")
+                  .arg(c.minimo, 0, 'f', 2)
+                  .arg(c.mediana, 0, 'f', 2)
+                  .arg(c.p90, 0, 'f', 2)
+           << extra << "\n";
     salida.flush();
+}
+
+// Counts the paintings of the charts' viewports.
+class Pinturas : public QObject {
+public:
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++n;
+        return false;
+    }
+};
+
+// Runs the event loop until nothing more is painted: what the user waits
+// for after a change on screen.
+void hastaPintar(const Pinturas& p) {
+    int quietas = 0;
+    int antes = -1;
+    while (quietas < 3) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        quietas = p.n == antes ? quietas + 1 : 0;
+        antes = p.n;
+    }
 }
 
 } // namespace
@@ -121,8 +153,7 @@ int main(int argc, char** argv) {
             ms.append(t.nsecsElapsed() / 1e6);
             v.close();
         }
-        std::sort(ms.begin(), ms.end());
-        informar(QStringLiteral("Primera reconstrucción, 10 escenarios, al mostrar"), {ms.first(), ms[ms.size() / 2]});
+        informar(QStringLiteral("Primera reconstrucción, 10 escenarios, al mostrar"), cifras(ms));
     }
     for (int id : {diez, cuarenta}) {
         // On screen, with the drawing of the charts that follows.
@@ -139,6 +170,31 @@ int main(int argc, char** argv) {
                      v.Grafico->grab();
                      v.Grafico2->grab();
                  }));
+        // The same, drawn by the event loop as on a screen, counting how
+        // often each chart is painted.
+        Pinturas pinturas;
+        for (platform::Grafico* g : {v.Grafico, v.Grafico2})
+            g->viewport()->installEventFilter(&pinturas);
+        hastaPintar(pinturas);
+        pinturas.n = 0;
+        const int veces = 20;
+        const Cifras pintura = medir(veces, [&] {
+            v.FormShow();
+            hastaPintar(pinturas);
+        });
+        informar(QStringLiteral("Reconstrucción y pintura, %1 escenarios, en pantalla").arg(n), pintura,
+                 QStringLiteral(", %1 pinturas por gráfico").arg(pinturas.n / (2.0 * veces), 0, 'f', 1));
+        if (n == 10) {
+            pinturas.n = 0;
+            int k = 0;
+            const Cifras nivel = medir(veces, [&] {
+                v.grilla->setCurrentIndex(v.dtsGrilla->index(k++ % n, 1));
+                v.grillaCellClick(2);
+                hastaPintar(pinturas);
+            });
+            informar(QStringLiteral("Nivel mostrado u ocultado y pintura, %1 escenarios").arg(n), nivel,
+                     QStringLiteral(", %1 pinturas por gráfico").arg(pinturas.n / (2.0 * veces), 0, 'f', 1));
+        }
         v.close();
     }
     {
