@@ -72,9 +72,10 @@ CREATE TABLE Escenarios (
     EscenarioModEnfermedad      INTEGER,
     EscenarioModFosforo         INTEGER,
     EscenarioModAzufre          INTEGER,
-    EscenarioP80                INTEGER NOT NULL DEFAULT 0,
-    EscenarioProm               INTEGER NOT NULL DEFAULT 0,
-    EscenarioP20                INTEGER NOT NULL DEFAULT 0,
+    -- A new scenario shows its three levels until the user hides one.
+    EscenarioP80                INTEGER NOT NULL DEFAULT 1,
+    EscenarioProm               INTEGER NOT NULL DEFAULT 1,
+    EscenarioP20                INTEGER NOT NULL DEFAULT 1,
     EscenarioIncremento         INTEGER NOT NULL DEFAULT 0,
     EscenarioMargen             INTEGER NOT NULL DEFAULT 0,
     EscenarioIndice             INTEGER,

@@ -199,14 +199,16 @@ private slots:
         for (const char* c : {"EscenarioFechaSiembra", "EscenarioFenologia", "ESCENARIOINDICEFENOLOGIA"})
             QVERIFY2(escenarios.contains(QString::fromLatin1(c)), c);
 
-        // Yes/no columns are never empty and start false.
+        // Yes/no columns are never empty; the three levels start shown, the
+        // others hidden.
+        const QStringList niveles{"EscenarioP80", "EscenarioProm", "EscenarioP20"};
         for (const auto& c : columnas("Escenarios")) {
-            const bool siNo = QStringList{"EscenarioP80",        "EscenarioProm",   "EscenarioP20",
-                                          "EscenarioIncremento", "EscenarioMargen", "EscenarioFenologia"}
-                                  .contains(c.nombre);
+            const bool siNo =
+                niveles.contains(c.nombre) ||
+                QStringList{"EscenarioIncremento", "EscenarioMargen", "EscenarioFenologia"}.contains(c.nombre);
             QCOMPARE(c.noNulo, siNo);
             if (siNo)
-                QCOMPARE(c.defecto, QStringLiteral("0"));
+                QCOMPARE(c.defecto, niveles.contains(c.nombre) ? QStringLiteral("1") : QStringLiteral("0"));
         }
     }
 
@@ -295,6 +297,17 @@ private slots:
         QCOMPARE(q.entero("AnalisisGraficoMaximoEjeY3"), 0);
         QCOMPARE(q.entero("AnalisisMinimoGrano"), 0);
         QCOMPARE(q.entero("AnalisisMaximoFert"), 0);
+
+        // A new scenario shows its three levels; the secondary curves and the
+        // phenology wait for the user.
+        EjecutarConsulta(QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre) VALUES (?, ?)"),
+                         {q.valor(QStringLiteral("AnalisisID")), QStringLiteral("Escenario 1")});
+        store::Consulta e;
+        AbrirConsulta(e, QStringLiteral("SELECT * FROM Escenarios"));
+        for (const char* nivel : {"EscenarioP80", "EscenarioProm", "EscenarioP20"})
+            QVERIFY(e.logico(QLatin1String(nivel)));
+        for (const char* otra : {"EscenarioIncremento", "EscenarioMargen", "EscenarioFenologia"})
+            QVERIFY(!e.logico(QLatin1String(otra)));
     }
 
     void nucleoRangoHasta255() {
