@@ -95,7 +95,8 @@ CREATE TABLE Escenarios (
     EscenarioColor              INTEGER,
     EscenarioPorcentajeCarbono  REAL,
     EscenarioFechaSiembra       TEXT(15),
-    EscenarioFenologia          INTEGER NOT NULL DEFAULT 0,
+    -- The phenology points are drawn at every rebuild: a new scenario's box says so.
+    EscenarioFenologia          INTEGER NOT NULL DEFAULT 1,
     ESCENARIOINDICEFENOLOGIA    INTEGER
 );
 CREATE INDEX EscenariosPorAnalisis ON Escenarios (EscenarioAnalisisID);

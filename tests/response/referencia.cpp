@@ -68,14 +68,15 @@ int insertarAnalisis(const QString& nombre) {
 
 int insertarEscenario(int analisis, const Sitio& s, const QString& nombre, const Banderas& b, qint64 color) {
     store::ejecutar(
-        QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, "
-                       "EscenarioCultivarID, EscenarioSerieCodigo, EscenarioCondicionHidrica, EscenarioCondicionSuelo, "
-                       "EscenarioModFosforo, EscenarioModAzufre, EscenarioModEnfermedad, EscenarioFechaSiembra, "
-                       "EscenarioP80, EscenarioProm, EscenarioP20, EscenarioIncremento, EscenarioMargen, "
-                       "EscenarioColor, EscenarioPorcentajeCarbono, EscenarioIndice, ESCENARIOINDICEFENOLOGIA) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, 1.5, 99, 99)"),
+        QStringLiteral(
+            "INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, "
+            "EscenarioCultivarID, EscenarioSerieCodigo, EscenarioCondicionHidrica, EscenarioCondicionSuelo, "
+            "EscenarioModFosforo, EscenarioModAzufre, EscenarioModEnfermedad, EscenarioFechaSiembra, "
+            "EscenarioP80, EscenarioProm, EscenarioP20, EscenarioIncremento, EscenarioMargen, "
+            "EscenarioFenologia, EscenarioColor, EscenarioPorcentajeCarbono, EscenarioIndice, "
+            "ESCENARIOINDICEFENOLOGIA) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, 1.5, 99, 99)"),
         {analisis, nombre, s.nucleoId, s.cultivarId, s.serieCodigo, s.hidrica, s.suelo, s.codigoFosforo, s.codigoAzufre,
-         s.fecha, b.p80, b.prom, b.p20, b.incremento, b.margen, color});
+         s.fecha, b.p80, b.prom, b.p20, b.incremento, b.margen, b.fenologia, color});
     return int(store::ultimoId());
 }
 

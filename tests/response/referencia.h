@@ -51,7 +51,7 @@ void insertarFenologia(const Sitio& s, const QString& r1, const QString& r6, dou
 
 int insertarAnalisis(const QString& nombre);
 struct Banderas {
-    bool p80 = true, prom = true, p20 = true, incremento = false, margen = false;
+    bool p80 = true, prom = true, p20 = true, incremento = false, margen = false, fenologia = false;
 };
 int insertarEscenario(int analisis, const Sitio& s, const QString& nombre, const Banderas& b = {}, qint64 color = 0);
 

@@ -199,13 +199,12 @@ private slots:
         for (const char* c : {"EscenarioFechaSiembra", "EscenarioFenologia", "ESCENARIOINDICEFENOLOGIA"})
             QVERIFY2(escenarios.contains(QString::fromLatin1(c)), c);
 
-        // Yes/no columns are never empty; the three levels start shown, the
-        // others hidden.
-        const QStringList niveles{"EscenarioP80", "EscenarioProm", "EscenarioP20"};
+        // Yes/no columns are never empty; the three levels and the phenology
+        // start shown, the secondary curves hidden.
+        const QStringList niveles{"EscenarioP80", "EscenarioProm", "EscenarioP20", "EscenarioFenologia"};
         for (const auto& c : columnas("Escenarios")) {
             const bool siNo =
-                niveles.contains(c.nombre) ||
-                QStringList{"EscenarioIncremento", "EscenarioMargen", "EscenarioFenologia"}.contains(c.nombre);
+                niveles.contains(c.nombre) || QStringList{"EscenarioIncremento", "EscenarioMargen"}.contains(c.nombre);
             QCOMPARE(c.noNulo, siNo);
             if (siNo)
                 QCOMPARE(c.defecto, niveles.contains(c.nombre) ? QStringLiteral("1") : QStringLiteral("0"));
@@ -298,15 +297,15 @@ private slots:
         QCOMPARE(q.entero("AnalisisMinimoGrano"), 0);
         QCOMPARE(q.entero("AnalisisMaximoFert"), 0);
 
-        // A new scenario shows its three levels; the secondary curves and the
-        // phenology wait for the user.
+        // A new scenario shows its three levels and its phenology; the
+        // secondary curves wait for the user.
         EjecutarConsulta(QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre) VALUES (?, ?)"),
                          {q.valor(QStringLiteral("AnalisisID")), QStringLiteral("Escenario 1")});
         store::Consulta e;
         AbrirConsulta(e, QStringLiteral("SELECT * FROM Escenarios"));
-        for (const char* nivel : {"EscenarioP80", "EscenarioProm", "EscenarioP20"})
+        for (const char* nivel : {"EscenarioP80", "EscenarioProm", "EscenarioP20", "EscenarioFenologia"})
             QVERIFY(e.logico(QLatin1String(nivel)));
-        for (const char* otra : {"EscenarioIncremento", "EscenarioMargen", "EscenarioFenologia"})
+        for (const char* otra : {"EscenarioIncremento", "EscenarioMargen"})
             QVERIFY(!e.logico(QLatin1String(otra)));
     }
 
