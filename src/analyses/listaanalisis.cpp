@@ -1,11 +1,12 @@
 #include "listaanalisis.h"
 
-#include "nuevoanalisis.h"
 #include "ayuda.h"
 #include "dialogos.h"
 #include "escenarios.h"
 #include "fgrafico.h"
 #include "grilla.h"
+#include "manejadores.h"
+#include "nuevoanalisis.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,11 +24,11 @@ TFABMAnalisis::TFABMAnalisis(QWidget* parent) : QDialog(parent) {
     construir();
     platform::instalarAyuda(this, 50);
 
-    connect(Button3, &QPushButton::clicked, this, &TFABMAnalisis::AdvSmoothButton4Click);
-    connect(Button4, &QPushButton::clicked, this, &TFABMAnalisis::AdvSmoothButton5Click);
-    connect(Button5, &QPushButton::clicked, this, &TFABMAnalisis::AdvSmoothButton6Click);
-    connect(btnGrafico, &QPushButton::clicked, this, &TFABMAnalisis::btnGraficoClick);
-    connect(Button1, &QPushButton::clicked, this, &TFABMAnalisis::Button1Click);
+    platform::conectar(Button3, &QPushButton::clicked, this, &TFABMAnalisis::AdvSmoothButton4Click);
+    platform::conectar(Button4, &QPushButton::clicked, this, &TFABMAnalisis::AdvSmoothButton5Click);
+    platform::conectar(Button5, &QPushButton::clicked, this, &TFABMAnalisis::AdvSmoothButton6Click);
+    platform::conectar(btnGrafico, &QPushButton::clicked, this, &TFABMAnalisis::btnGraficoClick);
+    platform::conectar(Button1, &QPushButton::clicked, this, &TFABMAnalisis::Button1Click);
 }
 
 TFABMAnalisis::~TFABMAnalisis() = default;
@@ -74,7 +75,7 @@ void TFABMAnalisis::construir() {
 void TFABMAnalisis::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     if (!evento->spontaneous())
-        FormShow();
+        platform::protegido([this] { FormShow(); });
 }
 
 void TFABMAnalisis::FormShow() {

@@ -1,14 +1,15 @@
 #include "nuevoanalisis.h"
 
-#include "escenario.h"
 #include "ayuda.h"
 #include "basedatos.h"
 #include "codigos.h"
 #include "dialogos.h"
+#include "escenario.h"
 #include "escenarios.h"
 #include "fgrafico.h"
 #include "grilla.h"
 #include "grupoopciones.h"
+#include "manejadores.h"
 #include "nombreescenario.h"
 #include "tableros.h"
 
@@ -40,16 +41,16 @@ TFNuevoAnalisis::TFNuevoAnalisis(QWidget* parent) : QDialog(parent), qryAnalisis
     construir();
     platform::instalarAyuda(this, 40);
 
-    connect(ENombreAnalisis, &QLineEdit::textChanged, this, &TFNuevoAnalisis::ENombreAnalisisChange);
+    platform::conectar(ENombreAnalisis, &QLineEdit::textChanged, this, &TFNuevoAnalisis::ENombreAnalisisChange);
     ENombreAnalisis->installEventFilter(this);
     MObservaciones->installEventFilter(this);
-    connect(BAgregar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton4Click);
-    connect(BModificar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton5Click);
-    connect(BBorrar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton6Click);
-    connect(BGrafico, &QPushButton::clicked, this, &TFNuevoAnalisis::BGraficoClick);
-    connect(btnLixiviacion, &QPushButton::clicked, this, &TFNuevoAnalisis::btnLixiviacionClick);
-    connect(btnEmisiones, &QPushButton::clicked, this, &TFNuevoAnalisis::btnEmisionesClick);
-    connect(BCancelar, &QPushButton::clicked, this, &TFNuevoAnalisis::BCancelarClick);
+    platform::conectar(BAgregar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton4Click);
+    platform::conectar(BModificar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton5Click);
+    platform::conectar(BBorrar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton6Click);
+    platform::conectar(BGrafico, &QPushButton::clicked, this, &TFNuevoAnalisis::BGraficoClick);
+    platform::conectar(btnLixiviacion, &QPushButton::clicked, this, &TFNuevoAnalisis::btnLixiviacionClick);
+    platform::conectar(btnEmisiones, &QPushButton::clicked, this, &TFNuevoAnalisis::btnEmisionesClick);
+    platform::conectar(BCancelar, &QPushButton::clicked, this, &TFNuevoAnalisis::BCancelarClick);
 }
 
 TFNuevoAnalisis::~TFNuevoAnalisis() = default;
@@ -141,7 +142,7 @@ void TFNuevoAnalisis::construir() {
 void TFNuevoAnalisis::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     if (!evento->spontaneous())
-        FormShow();
+        platform::protegido([this] { FormShow(); });
 }
 
 void TFNuevoAnalisis::FormShow() {
@@ -210,9 +211,9 @@ bool TFNuevoAnalisis::eventFilter(QObject* objeto, QEvent* evento) {
     };
     if (saliendo()) {
         if (objeto == ENombreAnalisis)
-            ENombreAnalisisExit();
+            platform::protegido([this] { ENombreAnalisisExit(); });
         else if (objeto == MObservaciones)
-            MObservacionesExit();
+            platform::protegido([this] { MObservacionesExit(); });
     }
     return QDialog::eventFilter(objeto, evento);
 }

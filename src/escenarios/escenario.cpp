@@ -1,11 +1,11 @@
 #include "escenario.h"
 
-#include "calculadorh.h"
-#include "escenarionucleo.h"
-#include "escenariopaisaje.h"
 #include "ayuda.h"
 #include "basedatos.h"
+#include "calculadorh.h"
 #include "dialogos.h"
+#include "escenarionucleo.h"
+#include "escenariopaisaje.h"
 #include "grilla.h"
 #include "grupoopciones.h"
 #include "manejadores.h"
@@ -56,16 +56,16 @@ TFEscenario::TFEscenario(QWidget* parent) : QDialog(parent) {
     construir();
     platform::instalarAyuda(this, 180);
 
-    connect(Button3, &QPushButton::clicked, this, &TFEscenario::AdvSmoothButton4Click);
-    connect(BSeleccionarSerie, &QPushButton::clicked, this, &TFEscenario::BSeleccionarSerieClick);
+    platform::conectar(Button3, &QPushButton::clicked, this, &TFEscenario::AdvSmoothButton4Click);
+    platform::conectar(BSeleccionarSerie, &QPushButton::clicked, this, &TFEscenario::BSeleccionarSerieClick);
     // "activated" is the user's pick only, not an item index set by code.
-    connect(CBCultivares, &QComboBox::activated, this, &TFEscenario::CBCultivaresClick);
-    connect(cbFecha, &QComboBox::activated, this, &TFEscenario::CBCultivaresClick);
-    connect(CBCondHidrica, &QComboBox::activated, this, &TFEscenario::CBCondHidricaClick);
+    platform::conectar(CBCultivares, &QComboBox::activated, this, &TFEscenario::CBCultivaresClick);
+    platform::conectar(cbFecha, &QComboBox::activated, this, &TFEscenario::CBCultivaresClick);
+    platform::conectar(CBCondHidrica, &QComboBox::activated, this, &TFEscenario::CBCondHidricaClick);
     platform::conectar(bCHidrica, &QPushButton::clicked, this, &TFEscenario::bCHidricaClick);
-    connect(cbCondSuelo, &QComboBox::activated, this, &TFEscenario::cbCondSueloChange);
-    connect(Button2, &QPushButton::clicked, this, &TFEscenario::Button2Click);
-    connect(Button1, &QPushButton::clicked, this, [this] { done(2); });
+    platform::conectar(cbCondSuelo, &QComboBox::activated, this, &TFEscenario::cbCondSueloChange);
+    platform::conectar(Button2, &QPushButton::clicked, this, &TFEscenario::Button2Click);
+    platform::conectar(Button1, &QPushButton::clicked, this, [this] { done(2); });
 
     AbrirConsulta(qrySeries, kSinSerie);
     dbgSeries->recargar();
@@ -202,7 +202,7 @@ void TFEscenario::construir() {
 void TFEscenario::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     if (!evento->spontaneous())
-        FormShow();
+        platform::protegido([this] { FormShow(); });
 }
 
 void TFEscenario::FormShow() {

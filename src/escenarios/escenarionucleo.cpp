@@ -3,6 +3,7 @@
 #include "basedatos.h"
 #include "dialogos.h"
 #include "estado.h"
+#include "manejadores.h"
 
 #include <QAbstractItemView>
 #include <QGroupBox>
@@ -115,19 +116,19 @@ TFEscenarioNucleo::TFEscenarioNucleo(QWidget* parent) : QDialog(parent) {
     capa->addLayout(abajo);
     resize(960, 640);
 
-    connect(cboRegion, &ComboDesplegable::CloseUp, this, &TFEscenarioNucleo::cboRegionClick);
-    connect(cboRegion, &QComboBox::activated, this, &TFEscenarioNucleo::regionElegida);
-    connect(imgMapa, &TMapImage::OnMouseMove, this, &TFEscenarioNucleo::imgMapaMouseMove);
-    connect(imgMapa, &TMapImage::OnClick, this, &TFEscenarioNucleo::imgMapaClick);
-    connect(Button1, &QPushButton::clicked, this, &TFEscenarioNucleo::AdvSmoothButton1Click);
+    platform::conectar(cboRegion, &ComboDesplegable::CloseUp, this, &TFEscenarioNucleo::cboRegionClick);
+    platform::conectar(cboRegion, &QComboBox::activated, this, &TFEscenarioNucleo::regionElegida);
+    platform::conectar(imgMapa, &TMapImage::OnMouseMove, this, &TFEscenarioNucleo::imgMapaMouseMove);
+    platform::conectar(imgMapa, &TMapImage::OnClick, this, &TFEscenarioNucleo::imgMapaClick);
+    platform::conectar(Button1, &QPushButton::clicked, this, &TFEscenarioNucleo::AdvSmoothButton1Click);
     // The combo shows the región of the state row, as a bound control does.
-    connect(&tabEstado(), &store::TablaEstado::cambiado, this, &TFEscenarioNucleo::mostrarRegionEnCombo);
+    platform::conectar(&tabEstado(), &store::TablaEstado::cambiado, this, &TFEscenarioNucleo::mostrarRegionEnCombo);
 }
 
 void TFEscenarioNucleo::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        FormShow();
+        platform::protegido([this] { FormShow(); });
 }
 
 void TFEscenarioNucleo::FormShow() {

@@ -3,6 +3,7 @@
 #include "basedatos.h"
 #include "dialogos.h"
 #include "grillaconsulta.h"
+#include "manejadores.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -190,23 +191,24 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     capa->addLayout(botones);
     capa->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(mapa, &TMapImage::OnMouseMove, this, &TFEscenarioPaisaje::mapaMouseMove);
-    connect(mapa, &TMapImage::OnMouseLeave, this, &TFEscenarioPaisaje::mapaMouseLeave);
-    connect(mapa, &TMapImage::OnMouseDown, this, &TFEscenarioPaisaje::mapaMouseDown);
-    connect(mapaPerfil, &TMapImage::OnMouseMove, this, &TFEscenarioPaisaje::mapaPerfilMouseMove);
-    connect(mapaPerfil, &TMapImage::OnMouseLeave, this, &TFEscenarioPaisaje::mapaPerfilMouseLeave);
-    connect(mapaPerfil, &TMapImage::OnMouseDown, this, &TFEscenarioPaisaje::mapaPerfilMouseDown);
+    platform::conectar(mapa, &TMapImage::OnMouseMove, this, &TFEscenarioPaisaje::mapaMouseMove);
+    platform::conectar(mapa, &TMapImage::OnMouseLeave, this, &TFEscenarioPaisaje::mapaMouseLeave);
+    platform::conectar(mapa, &TMapImage::OnMouseDown, this, &TFEscenarioPaisaje::mapaMouseDown);
+    platform::conectar(mapaPerfil, &TMapImage::OnMouseMove, this, &TFEscenarioPaisaje::mapaPerfilMouseMove);
+    platform::conectar(mapaPerfil, &TMapImage::OnMouseLeave, this, &TFEscenarioPaisaje::mapaPerfilMouseLeave);
+    platform::conectar(mapaPerfil, &TMapImage::OnMouseDown, this, &TFEscenarioPaisaje::mapaPerfilMouseDown);
     // The list's text changes by a pick or by typing.
-    connect(CBSerieSuelos, &QComboBox::activated, this, &TFEscenarioPaisaje::CBSerieSuelosChange);
-    connect(CBSerieSuelos->lineEdit(), &QLineEdit::textEdited, this, &TFEscenarioPaisaje::CBSerieSuelosChange);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    platform::conectar(CBSerieSuelos, &QComboBox::activated, this, &TFEscenarioPaisaje::CBSerieSuelosChange);
+    platform::conectar(CBSerieSuelos->lineEdit(), &QLineEdit::textEdited, this,
+                       &TFEscenarioPaisaje::CBSerieSuelosChange);
+    platform::conectar(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    platform::conectar(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFEscenarioPaisaje::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!e->spontaneous())
-        FormShow();
+        platform::protegido([this] { FormShow(); });
 }
 
 void TFEscenarioPaisaje::FormShow() {

@@ -1,6 +1,7 @@
 #include "grilla.h"
 
 #include "grillaconsulta.h"
+#include "manejadores.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -84,16 +85,16 @@ void GrillaConsulta::asignarModelo(ModeloConsulta* modelo) {
     setModel(modelo);
     for (int i = 0; i < modelo->columnas().size(); ++i)
         setColumnHidden(i, !modelo->columnas()[i].visible);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& actual, const QModelIndex&) {
-                if (!modelo_ || !actual.isValid())
-                    return;
-                const int anterior = modelo_->consulta().posicion();
-                if (anterior == actual.row())
-                    return;
-                modelo_->consulta().irA(actual.row());
-                modelo_->filaActualCambiada(anterior, actual.row());
-            });
+    platform::conectar(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                       [this](const QModelIndex& actual, const QModelIndex&) {
+                           if (!modelo_ || !actual.isValid())
+                               return;
+                           const int anterior = modelo_->consulta().posicion();
+                           if (anterior == actual.row())
+                               return;
+                           modelo_->consulta().irA(actual.row());
+                           modelo_->filaActualCambiada(anterior, actual.row());
+                       });
     recargar();
 }
 

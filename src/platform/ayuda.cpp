@@ -1,6 +1,7 @@
 #include "ayuda.h"
 
 #include "dialogos.h"
+#include "manejadores.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +54,7 @@ void mostrarAyuda(int contexto, QWidget* padre) {
 void instalarAyuda(QWidget* ventana, int contexto) {
     auto* atajo = new QShortcut(QKeySequence(Qt::Key_F1), ventana);
     atajo->setContext(Qt::WindowShortcut);
-    QObject::connect(atajo, &QShortcut::activated, ventana, [ventana, contexto] { mostrarAyuda(contexto, ventana); });
+    conectar(atajo, &QShortcut::activated, ventana, [ventana, contexto] { mostrarAyuda(contexto, ventana); });
 }
 
 } // namespace platform

@@ -78,9 +78,9 @@ VistaPrevia::VistaPrevia(const QString& titulo, Dibujo dibujo, bool ajustarAncho
     capa->addWidget(barra);
     capa->addWidget(vista, 1);
 
-    connect(vista, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* p) { protegido([&] { dibujo_(*p); }); });
-    connect(vista, &QPrintPreviewWidget::previewChanged, this, &VistaPrevia::actualizarPagina);
+    platform::conectar(vista, &QPrintPreviewWidget::paintRequested, this,
+                       [this](QPrinter* p) { protegido([&] { dibujo_(*p); }); });
+    platform::conectar(vista, &QPrintPreviewWidget::previewChanged, this, &VistaPrevia::actualizarPagina);
     conectar(accImprimir, &QAction::triggered, this, [this] { imprimir(); });
     conectar(accPdf, &QAction::triggered, this, [this] { pedirPdf(); });
     conectar(accAcercar, &QAction::triggered, this, [this] { vista->zoomIn(); });

@@ -2,6 +2,7 @@
 
 #include "basedatos.h"
 #include "dialogos.h"
+#include "manejadores.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -54,12 +55,12 @@ TFManual::TFManual(QWidget* parent) : QWidget(parent, Qt::Window) {
     columna->addWidget(panel);
     columna->addWidget(gtViewer, 1);
 
-    connect(Button1, &QPushButton::clicked, this, &TFManual::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFManual::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TFManual::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TFManual::Button4Click);
-    connect(gtViewer->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
-            &TFManual::gtViewerCurrentPageChanged);
+    platform::conectar(Button1, &QPushButton::clicked, this, &TFManual::Button1Click);
+    platform::conectar(Button2, &QPushButton::clicked, this, &TFManual::Button2Click);
+    platform::conectar(Button3, &QPushButton::clicked, this, &TFManual::Button3Click);
+    platform::conectar(Button4, &QPushButton::clicked, this, &TFManual::Button4Click);
+    platform::conectar(gtViewer->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
+                       &TFManual::gtViewerCurrentPageChanged);
 }
 
 QString TFManual::archivoManual() {
@@ -69,7 +70,7 @@ QString TFManual::archivoManual() {
 void TFManual::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!e->spontaneous())
-        FormShow();
+        platform::protegido([this] { FormShow(); });
 }
 
 void TFManual::FormShow() {
