@@ -172,7 +172,11 @@ QVariant valorCampo(const Columna& c, const Campo& campo, const QString& donde) 
     };
     switch (c.tipo) {
     case Tipo::Texto:
-        return campo.vacioDesnudo() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(campo.texto);
+        // A quoted empty value is the empty text, never NULL (a null QString
+        // would bind as NULL).
+        if (campo.vacioDesnudo())
+            return QVariant(QMetaType(QMetaType::QString));
+        return campo.texto.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(campo.texto);
     case Tipo::Logico: {
         const auto b = leerLogico(campo.texto);
         if (!b)
