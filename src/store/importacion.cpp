@@ -82,13 +82,20 @@ struct Origen {
     const TablaCopia* tabla = nullptr;
     QStringList columnas;
     QList<Tipo> tipos;
+    QList<bool> opcionales;
     Filas filas;
 };
 
 // Every value arrives with its column's type; an empty one as 0 or the
-// empty text, the way the program reads an empty column anyway.
-QVariant convertir(const QVariant& v, Tipo tipo, bool& ok) {
+// empty text, the way the program reads an empty column anyway. The later
+// columns (ranges, calculator, soil condition, sowing date, carbon) keep an
+// empty value empty, as the source has it.
+QVariant convertir(const QVariant& v, Tipo tipo, bool opcional, bool& ok) {
     ok = true;
+    if (v.isNull() && opcional)
+        return QVariant(QMetaType(tipo == Tipo::Texto  ? QMetaType::QString
+                                  : tipo == Tipo::Real ? QMetaType::Double
+                                                       : QMetaType::LongLong));
     switch (tipo) {
     case Tipo::Texto:
         return v.isNull() ? QStringLiteral("") : v.toString();
@@ -132,6 +139,7 @@ Origen leerOrigen(QSqlDatabase& bd, const TablaCopia& t) {
         if (presentes.contains(c.nombre.toLower())) {
             o.columnas << c.nombre;
             o.tipos << c.tipo;
+            o.opcionales << c.opcional;
         } else if (!c.opcional) {
             throw ErrorArchivo(
                 QStringLiteral("falta la columna %1 de la tabla %2 en nucleos.mdb").arg(c.nombre, t.nombre));
@@ -149,7 +157,7 @@ Origen leerOrigen(QSqlDatabase& bd, const TablaCopia& t) {
         fila.reserve(n);
         for (int i = 0; i < n; ++i) {
             bool ok = true;
-            fila.append(convertir(q.value(i), o.tipos[i], ok));
+            fila.append(convertir(q.value(i), o.tipos[i], o.opcionales[i], ok));
             if (!ok)
                 throw ErrorArchivo(QStringLiteral("la tabla %1 de nucleos.mdb tiene en la fila %2 un valor no válido "
                                                   "en %3: \"%4\"")
