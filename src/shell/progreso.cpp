@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
 
@@ -12,8 +13,6 @@ TFProgreso::TFProgreso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     QFont letra(QStringLiteral("Tahoma"));
     letra.setPointSize(8);
     setFont(letra);
-    // Without a window frame a thin line keeps it apart from what lies behind.
-    setStyleSheet(QStringLiteral("TFProgreso { border: 1px solid palette(dark); }"));
 
     Label1 = new QLabel(QStringLiteral("Importando Núcleos ..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -36,4 +35,12 @@ void TFProgreso::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
+}
+
+void TFProgreso::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    // Without a window frame a thin line keeps it apart from what lies behind.
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
