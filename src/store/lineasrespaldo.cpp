@@ -212,34 +212,34 @@ QList<Linea> partirLineas(QStringView t) {
                 qsizetype j = i + 1;
                 int saltos = 0;
                 bool cerrado = false;
-                QString valor;
+                bool dobladas = false;
                 while (j < n) {
                     const QChar c = t[j];
                     if (c == u'"') {
                         if (j + 1 < n && t[j + 1] == u'"') {
-                            valor += u'"';
+                            dobladas = true;
                             j += 2;
                             continue;
                         }
                         cerrado = true;
-                        ++j;
                         break;
                     }
                     if (c == u'\n' || (c == u'\r' && !(j + 1 < n && t[j + 1] == u'\n')))
                         ++saltos;
-                    valor += c;
                     ++j;
                 }
                 if (!cerrado) {
                     // No closing quote anywhere: the value ends with its line.
-                    valor.clear();
-                    j = i + 1;
                     saltos = 0;
-                    while (j < n && !salto(t[j])) {
-                        valor += t[j];
-                        j += (t[j] == u'"' && j + 1 < n && t[j + 1] == u'"') ? 2 : 1;
-                    }
+                    j = i + 1;
+                    while (j < n && !salto(t[j]))
+                        ++j;
                 }
+                QString valor = t.mid(i + 1, j - i - 1).toString();
+                if (dobladas)
+                    valor.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+                if (cerrado)
+                    ++j; // the closing quote
                 campo.texto = valor;
                 linea += saltos;
                 i = j;
