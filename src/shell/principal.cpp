@@ -57,7 +57,6 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent), carpetaPrograma_(CarpetaDelEj
     Acercade1 = menuSistema->addAction(QStringLiteral("Acerca de"));
     Acercade1->setObjectName(QStringLiteral("Acercade1"));
 
-
     connect(imgNuevo, &AreaClic::clic, this, &TFMain::imgNuevoClick);
     connect(imgAnterior, &AreaClic::clic, this, &TFMain::imgAnteriorClick);
     connect(imgSistema, &AreaClic::clic, this, &TFMain::imgSistemaClick);
