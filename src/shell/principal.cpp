@@ -8,6 +8,7 @@
 #include "basedatos.h"
 #include "dialogos.h"
 #include "estado.h"
+#include "manejadores.h"
 #include "manual.h"
 
 #include <QCoreApplication>
@@ -56,19 +57,18 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent), carpetaPrograma_(CarpetaDelEj
     Acercade1 = menuSistema->addAction(QStringLiteral("Acerca de"));
     Acercade1->setObjectName(QStringLiteral("Acercade1"));
 
-    // Not available yet in this version: the backup, the restores, the
-    // compaction and the regions import.
-    for (QAction* a : {Compactardatos1, Guardardatos1, Agregaraexistentes1, Reemplazartodoslosexistentes1})
-        a->setEnabled(false);
-    Recuperardatos1->setEnabled(false);
-    imgImportar->setEnabled(false);
-
     connect(imgNuevo, &AreaClic::clic, this, &TFMain::imgNuevoClick);
     connect(imgAnterior, &AreaClic::clic, this, &TFMain::imgAnteriorClick);
     connect(imgSistema, &AreaClic::clic, this, &TFMain::imgSistemaClick);
     connect(imgSistema, &AreaClic::menuContextual, this, [this](const QPoint& p) { menuSistema->popup(p); });
     connect(Vermanual1, &QAction::triggered, this, &TFMain::Vermanual1Click);
     connect(Acercade1, &QAction::triggered, this, &TFMain::Acercade1Click);
+    platform::conectar(imgImportar, &AreaClic::clic, this, &TFMain::imgImportarClick);
+    platform::conectar(Guardardatos1, &QAction::triggered, this, &TFMain::Guardardatos1Click);
+    platform::conectar(Reemplazartodoslosexistentes1, &QAction::triggered, this,
+                       &TFMain::Reemplazartodoslosexistentes1Click);
+    platform::conectar(Agregaraexistentes1, &QAction::triggered, this, &TFMain::Agregaraexistentes1Click);
+    platform::conectar(Compactardatos1, &QAction::triggered, this, &TFMain::Compactardatos1Click);
 
     platform::instalarAyuda(this, 30);
     FormCreate();
@@ -129,7 +129,7 @@ void TFMain::imgAnteriorClick() {
 }
 
 QPoint TFMain::puntoMenuSistema() const {
-    return QPoint(imgSistema->x(), imgSistema->y() + imgSistema->height() + 30);
+    return imgSistema->mapToGlobal(QPoint(0, imgSistema->height()));
 }
 
 void TFMain::imgSistemaClick() {

@@ -9,6 +9,7 @@ class AreaClic;
 class QAction;
 class QLabel;
 class QMenu;
+class TFProgreso;
 
 class TFMain : public QWidget {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     QAction* Reemplazartodoslosexistentes1;
     QAction* Vermanual1;
     QAction* Acercade1;
+    // The progress window of the regions import, made at its first use.
+    TFProgreso* FProgreso = nullptr;
 
 public slots:
     void FormCreate();
@@ -49,6 +52,12 @@ public slots:
     void imgSistemaClick();
     void Vermanual1Click();
     void Acercade1Click();
+    // Backup, restores, regions import and compaction (principal_datos.cpp).
+    void Guardardatos1Click();
+    void Reemplazartodoslosexistentes1Click();
+    void Agregaraexistentes1Click();
+    void imgImportarClick();
+    void Compactardatos1Click();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -56,8 +65,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 public:
-    // Where the system menu pops up: just below the drawn button when the
-    // window is maximized (the area's place in the window, used as a screen point).
+    // Where the system menu pops up: on the screen, just below the drawn button.
     QPoint puntoMenuSistema() const;
 
 private:

@@ -9,8 +9,8 @@
 #include "estado.h"
 #include "graficoampliado.h"
 #include "inicio.h"
-#include "principal.h"
 #include "manual.h"
+#include "principal.h"
 
 #include <QAction>
 #include <QFile>
@@ -107,8 +107,11 @@ private slots:
         for (QAction* a : FMain->Recuperardatos1->actions())
             sub << a->text();
         QCOMPARE(sub, (QStringList{"Agregar a existentes", "Reemplazar todos los existentes"}));
-        QVERIFY(FMain->Vermanual1->isEnabled());
-        QVERIFY(FMain->Acercade1->isEnabled());
+        for (QAction* a : {FMain->Compactardatos1, FMain->Guardardatos1, FMain->Agregaraexistentes1,
+                           FMain->Reemplazartodoslosexistentes1, FMain->Vermanual1, FMain->Acercade1})
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+        QVERIFY(FMain->Recuperardatos1->isEnabled());
+        QVERIFY(FMain->imgImportar->isEnabled());
     }
 
     void clicEnSistemaAbreElMenu() {
@@ -119,8 +122,12 @@ private slots:
         QCoreApplication::processEvents();
         QTest::mouseClick(FMain->imgSistema, Qt::LeftButton);
         QTRY_VERIFY(FMain->menuSistema->isVisible());
-        const QPoint esperado(FMain->imgSistema->x(), FMain->imgSistema->y() + 33 + 30);
-        QCOMPARE(FMain->puntoMenuSistema(), esperado);
+        // On the screen, just below the drawn button, wherever the window lies.
+        QCOMPARE(FMain->puntoMenuSistema(), FMain->imgSistema->mapToGlobal(QPoint(0, 33)));
+        FMain->menuSistema->hide();
+        FMain->move(FMain->pos() + QPoint(150, 90));
+        QCoreApplication::processEvents();
+        QCOMPARE(FMain->puntoMenuSistema(), FMain->imgSistema->mapToGlobal(QPoint(0, 33)));
         FMain->menuSistema->hide();
     }
 
@@ -149,7 +156,6 @@ private slots:
         QTest::mouseClick(FMain->findChild<AreaClic*>(area), Qt::LeftButton);
         QCOMPARE(abierta, ventana);
         QVERIFY(!QApplication::activeModalWidget());
-        QVERIFY(!FMain->imgImportar->isEnabled()); // the regions import is not available yet
     }
 
     void manualPresente() {

@@ -1,0 +1,139 @@
+// The main window's data handlers: backup, the two restores, the regions
+// import and the compaction. The work itself lies in the store library; here
+// the dialogs, the questions, the cursor and the messages.
+
+#include "principal.h"
+
+#include "basedatos.h"
+#include "compactacion.h"
+#include "dialogos.h"
+#include "estado.h"
+#include "importacion.h"
+#include "progreso.h"
+#include "respaldo.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProgressBar>
+
+#include <exception>
+
+namespace {
+
+// The hourglass for the length of a scope.
+class CursorEspera {
+public:
+    CursorEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QGuiApplication::restoreOverrideCursor(); }
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+};
+
+// The reason of a failure, without a closing point (the message adds its own).
+QString motivo(const std::exception& e) {
+    QString t = QString::fromUtf8(e.what()).trimmed();
+    while (t.endsWith(u'.'))
+        t.chop(1);
+    return t;
+}
+
+// The archive the user chooses for a restore, once confirmed; empty when
+// the user cancels or says no.
+QString elegirRespaldo(QWidget* padre, const QString& pregunta) {
+    const QString archivo = platform::dialogos().abrirArchivo(padre, QStringLiteral("Reemplazando datos"),
+                                                              QStringLiteral("Archivos backups (*.zip)"), QString());
+    if (archivo.isEmpty() || !QFileInfo::exists(archivo))
+        return {};
+    if (!platform::preguntar(pregunta))
+        return {};
+    return archivo;
+}
+
+void restaurar(QWidget* padre, const QString& pregunta, void (*escribir)(const store::respaldo::Contenido&)) {
+    const QString archivo = elegirRespaldo(padre, pregunta);
+    if (archivo.isEmpty())
+        return;
+    try {
+        CursorEspera espera;
+        escribir(store::respaldo::leerRespaldo(archivo));
+    } catch (const std::exception& e) {
+        platform::error(
+            QStringLiteral("No se pudieron recuperar los datos: %1. No se modificó ningún dato.").arg(motivo(e)));
+        return;
+    }
+    // The state row changed underneath its open view.
+    tabEstado().refrescar();
+    platform::informacion(QStringLiteral("Se han recuperado los datos"));
+}
+
+} // namespace
+
+void TFMain::Guardardatos1Click() {
+    const QString nombre = platform::dialogos().guardarArchivo(this, QStringLiteral("Guardar datos"),
+                                                               QStringLiteral("backups datos (*.zip)"), QString());
+    if (nombre.isEmpty())
+        return;
+    try {
+        CursorEspera espera;
+        // The suffix always follows the chosen name, also when it already
+        // ends in ".zip".
+        store::respaldo::guardarRespaldo(nombre + QStringLiteral(".zip"));
+    } catch (const std::exception& e) {
+        platform::error(QStringLiteral("No se pudieron guardar los datos: %1.").arg(motivo(e)));
+    }
+}
+
+void TFMain::Reemplazartodoslosexistentes1Click() {
+    restaurar(this, QStringLiteral("Esta operación borrará los datos antiguos. ¿Está seguro?"),
+              &store::respaldo::reemplazarDatos);
+}
+
+void TFMain::Agregaraexistentes1Click() {
+    restaurar(this, QStringLiteral("Esta operación agregara nuevos datos a los existentes. ¿Está seguro?"),
+              &store::respaldo::agregarDatos);
+}
+
+void TFMain::imgImportarClick() {
+    const QString archivo =
+        platform::dialogos().abrirArchivo(this, QStringLiteral("Importar Núcleos"),
+                                          QStringLiteral("Base de datos de Núcleos (*.dat)"), QStringLiteral("dat"));
+    if (archivo.isEmpty() || !QFileInfo::exists(archivo))
+        return;
+    if (!FProgreso)
+        FProgreso = new TFProgreso(this);
+    FProgreso->barra->setRange(0, store::importacion::kPasos);
+    FProgreso->barra->setValue(0);
+    QString falla;
+    {
+        CursorEspera espera;
+        FProgreso->show();
+        FProgreso->avanzar(0);
+        try {
+            store::importacion::importarNucleos(archivo, [this](int paso) { FProgreso->avanzar(paso); });
+        } catch (const std::exception& e) {
+            falla = motivo(e);
+        }
+        FProgreso->hide();
+    }
+    if (!falla.isEmpty()) {
+        platform::error(QStringLiteral("No se pudieron importar los núcleos de %1: %2. No se modificó ningún dato.")
+                            .arg(archivo, falla));
+        return;
+    }
+    platform::informacion(QStringLiteral("Se han recuperado los datos de núcleos del archivo ") + archivo);
+}
+
+void TFMain::Compactardatos1Click() {
+    try {
+        CursorEspera espera;
+        store::compactarBaseDatos(RutaPrograma);
+    } catch (const std::exception& e) {
+        platform::error(QStringLiteral("No se pudo compactar la base de datos: %1. La base de datos no se modificó.")
+                            .arg(motivo(e)));
+        return;
+    }
+    platform::dialogos().mensaje(nullptr,
+                                 QStringLiteral("La base de datos ha sido exitosamente reparada y compactada."),
+                                 platform::kAtencion, platform::Icono::Informacion);
+}

@@ -1,0 +1,187 @@
+// The main window's data actions through their menu items and click area:
+// backup, both restores, the regions import with its progress window, and
+// the compaction, with their questions and messages.
+
+#include "areaclic.h"
+#include "basedatos.h"
+#include "carpetaprograma.h"
+#include "consulta.h"
+#include "estado.h"
+#include "principal.h"
+#include "progreso.h"
+#include "respaldo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+int cantidad(const QString& tabla) {
+    store::Consulta q;
+    q.abrir(QStringLiteral("SELECT count(*) AS n FROM %1").arg(tabla));
+    return q.entero("n");
+}
+
+} // namespace
+
+class TestMenuDatos : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CarpetaPrograma> carpeta;
+    std::unique_ptr<TFMain> ventana;
+
+    platform::DialogosGuionados& dialogos() { return carpeta->dialogos; }
+
+private slots:
+    void init() {
+        carpeta = std::make_unique<CarpetaPrograma>(false);
+        ventana = std::make_unique<TFMain>();
+        ventana->fijarCarpetaPrograma(carpeta->ruta());
+        ventana->show();
+        QVERIFY(store::BDGranolex().abierta());
+        store::ejecutar("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (4, 'Lote 4')");
+        store::ejecutar("INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre) VALUES (4, 'E')");
+        store::ejecutar("UPDATE Estado SET AnalisisId = 4, PrecioTrigo = 190.25");
+    }
+    void cleanup() {
+        ventana.reset();
+        carpeta.reset();
+    }
+
+    void guardarAgregaSiempreZip_data() {
+        QTest::addColumn<QString>("elegido");
+        QTest::addColumn<QString>("archivo");
+        QTest::newRow("sin extensión") << "copia"
+                                       << "copia.zip";
+        QTest::newRow("con .zip") << "copia.zip"
+                                  << "copia.zip.zip";
+    }
+    void guardarAgregaSiempreZip() {
+        QFETCH(QString, elegido);
+        QFETCH(QString, archivo);
+        dialogos().archivos.enqueue(carpeta->archivo(elegido));
+        ventana->Guardardatos1->trigger();
+        QVERIFY(QFile::exists(carpeta->archivo(archivo)));
+        QCOMPARE(store::respaldo::leerRespaldo(carpeta->archivo(archivo)).analisis.size(), 1);
+        QVERIFY(dialogos().mensajes.isEmpty()); // no message after a backup
+        QVERIFY(dialogos().inesperados.isEmpty());
+    }
+
+    void guardarCanceladoNoHaceNada() {
+        dialogos().archivos.enqueue(QString());
+        ventana->Guardardatos1->trigger();
+        QVERIFY(dialogos().mensajes.isEmpty());
+        QVERIFY(!QFile::exists(carpeta->archivo(".zip")));
+    }
+
+    void recuperar_data() {
+        QTest::addColumn<bool>("reemplazar");
+        QTest::addColumn<bool>("respuesta");
+        QTest::newRow("reemplazar, sí") << true << true;
+        QTest::newRow("reemplazar, no") << true << false;
+        QTest::newRow("agregar, sí") << false << true;
+        QTest::newRow("agregar, no") << false << false;
+    }
+    void recuperar() {
+        QFETCH(bool, reemplazar);
+        QFETCH(bool, respuesta);
+        store::respaldo::guardarRespaldo(carpeta->archivo("copia.zip"));
+        store::ejecutar("UPDATE Estado SET PrecioTrigo = 10");
+        tabEstado().refrescar();
+        dialogos().archivos.enqueue(carpeta->archivo("copia.zip"));
+        dialogos().respuestas.enqueue(respuesta);
+        (reemplazar ? ventana->Reemplazartodoslosexistentes1 : ventana->Agregaraexistentes1)->trigger();
+        QCOMPARE(dialogos().preguntas,
+                 QStringList{reemplazar ? "Esta operación borrará los datos antiguos. ¿Está seguro?"
+                                        : "Esta operación agregara nuevos datos a los existentes. ¿Está seguro?"});
+        if (!respuesta) {
+            QVERIFY(dialogos().mensajes.isEmpty());
+            QCOMPARE(tabEstado().valor("PrecioTrigo").toDouble(), 10.0);
+            return;
+        }
+        QCOMPARE(dialogos().mensajes.size(), 1);
+        QCOMPARE(dialogos().mensajes[0].texto, QStringLiteral("Se han recuperado los datos"));
+        QCOMPARE(dialogos().mensajes[0].titulo, QStringLiteral("Información"));
+        QCOMPARE(cantidad("Analisis"), reemplazar ? 1 : 2);
+        // The open view of the state row shows what the restore wrote.
+        QCOMPARE(tabEstado().valor("PrecioTrigo").toDouble(), 190.25);
+        QCOMPARE(tabEstado().valor("AnalisisId").toInt(), reemplazar ? 4 : 5);
+    }
+
+    void recuperarFallidoLoDice() {
+        const QByteArray a = "\"1\";\"A\"\r\n";
+        QFile f(carpeta->archivo("malo.zip"));
+        store::escribirZip(carpeta->archivo("malo.zip"),
+                           {{"analisis.txt", a}, {"escenario.txt", ""}, {"estado.txt", "\"1\";\"2\";\"3\"\r\n"}});
+        dialogos().archivos.enqueue(carpeta->archivo("malo.zip"));
+        dialogos().respuestas.enqueue(true);
+        ventana->Reemplazartodoslosexistentes1->trigger();
+        QCOMPARE(dialogos().mensajes.size(), 1);
+        QCOMPARE(dialogos().mensajes[0].titulo, QStringLiteral("Error"));
+        QCOMPARE(dialogos().mensajes[0].texto,
+                 QStringLiteral("No se pudieron recuperar los datos: analisis.txt, línea 1: tiene 2 campos y se "
+                                "esperaban 43. No se modificó ningún dato."));
+        QCOMPARE(cantidad("Analisis"), 1);
+    }
+
+    void importarConVentanaDeProgreso() {
+        const QString dat = carpeta->archivo("data/nucleos.dat");
+        dialogos().archivos.enqueue(dat);
+        store::ejecutar("DELETE FROM Curvas");
+        QWidget* modal = nullptr;
+        QTimer::singleShot(0, ventana.get(), [&] { modal = QApplication::activeModalWidget(); });
+        QTest::mouseClick(ventana->imgImportar, Qt::LeftButton);
+        QVERIFY(ventana->FProgreso);
+        QCOMPARE(modal, ventana->FProgreso);
+        QCOMPARE(ventana->FProgreso->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(ventana->FProgreso->barra->value(), 12);
+        QVERIFY(!ventana->FProgreso->isVisible());
+        QCOMPARE(dialogos().textos(), QStringList{"Se han recuperado los datos de núcleos del archivo " + dat});
+        QVERIFY(cantidad("Curvas") > 100);
+    }
+
+    void importarFallidoLoDice() {
+        const QString dat = carpeta->archivo("x.dat");
+        store::escribirZip(dat, {{"otro.txt", "x"}});
+        dialogos().archivos.enqueue(dat);
+        QTest::mouseClick(ventana->imgImportar, Qt::LeftButton);
+        QCOMPARE(dialogos().mensajes.size(), 1);
+        QCOMPARE(dialogos().mensajes[0].titulo, QStringLiteral("Error"));
+        QCOMPARE(dialogos().mensajes[0].texto,
+                 QStringLiteral("No se pudieron importar los núcleos de %1: falta el miembro \"nucleos.mdb\" en el "
+                                "archivo. No se modificó ningún dato.")
+                     .arg(dat));
+        QVERIFY(!ventana->FProgreso->isVisible());
+    }
+
+    void compactar() {
+        ventana->Compactardatos1->trigger();
+        QCOMPARE(dialogos().mensajes.size(), 1);
+        QCOMPARE(dialogos().mensajes[0].texto,
+                 QStringLiteral("La base de datos ha sido exitosamente reparada y compactada."));
+        QCOMPARE(dialogos().mensajes[0].titulo, QStringLiteral("Atención"));
+        QCOMPARE(dialogos().mensajes[0].icono, platform::Icono::Informacion);
+        QVERIFY(tabEstado().activa());
+        QCOMPARE(tabEstado().valor("PrecioTrigo").toDouble(), 190.25);
+    }
+
+    void ventanaDeProgreso() {
+        TFProgreso p;
+        QCOMPARE(p.size(), QSize(425, 76));
+        QCOMPARE(p.Label1->text(), QStringLiteral("Importando Núcleos ..."));
+        QCOMPARE(p.barra->size(), QSize(369, 16));
+        QVERIFY(p.windowFlags() & Qt::FramelessWindowHint);
+        p.show();
+        p.avanzar(5);
+        if (qEnvironmentVariableIsSet("ZEAGRON_CAPTURAS"))
+            p.grab().save(qEnvironmentVariable("ZEAGRON_CAPTURAS") + "/progreso.png");
+    }
+};
+
+QTEST_MAIN(TestMenuDatos)
+#include "test_menudatos.moc"
