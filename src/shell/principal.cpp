@@ -57,12 +57,12 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent), carpetaPrograma_(CarpetaDelEj
     Acercade1 = menuSistema->addAction(QStringLiteral("Acerca de"));
     Acercade1->setObjectName(QStringLiteral("Acercade1"));
 
-    connect(imgNuevo, &AreaClic::clic, this, &TFMain::imgNuevoClick);
-    connect(imgAnterior, &AreaClic::clic, this, &TFMain::imgAnteriorClick);
-    connect(imgSistema, &AreaClic::clic, this, &TFMain::imgSistemaClick);
-    connect(imgSistema, &AreaClic::menuContextual, this, [this](const QPoint& p) { menuSistema->popup(p); });
-    connect(Vermanual1, &QAction::triggered, this, &TFMain::Vermanual1Click);
-    connect(Acercade1, &QAction::triggered, this, &TFMain::Acercade1Click);
+    platform::conectar(imgNuevo, &AreaClic::clic, this, &TFMain::imgNuevoClick);
+    platform::conectar(imgAnterior, &AreaClic::clic, this, &TFMain::imgAnteriorClick);
+    platform::conectar(imgSistema, &AreaClic::clic, this, &TFMain::imgSistemaClick);
+    platform::conectar(imgSistema, &AreaClic::menuContextual, this, [this](const QPoint& p) { menuSistema->popup(p); });
+    platform::conectar(Vermanual1, &QAction::triggered, this, &TFMain::Vermanual1Click);
+    platform::conectar(Acercade1, &QAction::triggered, this, &TFMain::Acercade1Click);
     platform::conectar(imgImportar, &AreaClic::clic, this, &TFMain::imgImportarClick);
     platform::conectar(Guardardatos1, &QAction::triggered, this, &TFMain::Guardardatos1Click);
     platform::conectar(Reemplazartodoslosexistentes1, &QAction::triggered, this,
@@ -82,7 +82,7 @@ void TFMain::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!mostrada_) {
         mostrada_ = true;
-        FormShow();
+        platform::protegido([this] { FormShow(); });
     }
 }
 
@@ -103,7 +103,7 @@ void TFMain::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     // The picture is anchored to no side: it keeps its size and stays centred.
     Image->move(qMax(0, (width() - Image->width()) / 2), qMax(0, (height() - Image->height()) / 2));
-    FormResize();
+    platform::protegido([this] { FormResize(); });
 }
 
 void TFMain::closeEvent(QCloseEvent* e) {
