@@ -10,6 +10,7 @@
 #include "fgrafico.h"
 #include "grafico.h"
 #include "graficoampliado.h"
+#include "medicion.h"
 #include "pista.h"
 
 #include <QApplication>
@@ -23,25 +24,7 @@
 
 namespace {
 
-QTextStream salida(stdout);
-
-void referencia() {
-    store::ejecutar(QStringLiteral("INSERT INTO Nucleos (NucleoID, NucleoNombre, NucleoRangoInferior, "
-                                   "NucleoRangoSuperior) VALUES (901, 'Núcleo de prueba', 0, 250)"));
-    store::ejecutar(QStringLiteral("INSERT INTO Cultivares VALUES (901, 'Híbrido de prueba', 'HP 901')"));
-    store::ejecutar(QStringLiteral(
-        "INSERT INTO Series (SerieCodigo, SerieNombre, SerieOrden) VALUES (9001, 'Serie de prueba', 1)"));
-    store::ejecutar(QStringLiteral("INSERT INTO NUCLEOFOSFORO VALUES (901, 0, 0.9)"));
-    store::ejecutar(QStringLiteral("INSERT INTO NUCLEOAZUFRE VALUES (901, 0, 1)"));
-    const char* niveles[] = {"P20", "P80", "Prom."};
-    for (int n = 0; n < 3; ++n)
-        store::ejecutar(
-            QStringLiteral("INSERT INTO Curvas (CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, "
-                           "CurvaSerie, CurvaCurva, CurvaValorA, CurvaValorB, CurvaValorC, "
-                           "CURVACONDICIONSUELO, CURVAFECHASIEMBRA) VALUES ('Núcleo de prueba', 'Híbrido de prueba', "
-                           "'CC', 'Serie de prueba', ?, ?, ?, -0.11, 'C1', '15/09')"),
-            {QString::fromLatin1(niveles[n]), 3000 + 1000 * n, 40 + 5 * n});
-}
+using namespace medicion;
 
 int analisis(int escenarios) {
     store::ejecutar(QStringLiteral("INSERT INTO Analisis (AnalisisNombre, AnalisisFertilizanteID, "
@@ -49,39 +32,8 @@ int analisis(int escenarios) {
                                    "AnalisisMaximoFert) VALUES (?, 1, 460, 20, 10, 10, 50)"),
                     {QStringLiteral("%1 escenarios").arg(escenarios)});
     const int id = int(store::ultimoId());
-    for (int e = 0; e < escenarios; ++e)
-        store::ejecutar(
-            QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, "
-                           "EscenarioCultivarID, EscenarioSerieCodigo, EscenarioCondicionHidrica, "
-                           "EscenarioCondicionSuelo, EscenarioModFosforo, EscenarioModAzufre, EscenarioFechaSiembra, "
-                           "EscenarioP80, EscenarioProm, EscenarioP20, EscenarioIncremento, EscenarioMargen) "
-                           "VALUES (?, ?, 901, 901, 9001, 1, 1, 0, 0, '15/09', 1, 1, 1, 0, 0)"),
-            {id, QStringLiteral("Escenario %1").arg(e + 1)});
+    insertarEscenarios(id, escenarios, false);
     return id;
-}
-
-template <typename F> QList<double> medir(int veces, F&& f) {
-    QList<double> ms;
-    for (int i = 0; i < veces; ++i) {
-        QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        f(i);
-        ms.append(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms;
-}
-
-void informar(const QString& que, const QList<double>& ms) {
-    const double p90 = ms[std::min<qsizetype>(ms.size() - 1, qsizetype(ms.size() * 0.9))];
-    salida << qSetFieldWidth(52) << Qt::left << que << qSetFieldWidth(0)
-           << QStringLiteral("min %1, mediana %2, p90 %3, peor %4 ms\n")
-                  .arg(ms.first(), 0, 'f', 2)
-                  .arg(ms[ms.size() / 2], 0, 'f', 2)
-                  .arg(p90, 0, 'f', 2)
-                  .arg(ms.last(), 0, 'f', 2);
-    salida.flush();
 }
 
 void moverRaton(QWidget* vista, const QPoint& p) {
@@ -97,7 +49,7 @@ int main(int argc, char** argv) {
     CarpetaPrograma carpeta;
     frmGraficoAmpliado = new TfrmGraficoAmpliado;
     frmGraficoAnalisis = new TfrmGraficoAnalisis;
-    referencia();
+    insertarReferencia(40, 5, false);
     tabEstado().editar();
     tabEstado().asignar(QStringLiteral("PrecioTrigo"), 200.0);
     tabEstado().publicar();
@@ -136,7 +88,7 @@ int main(int argc, char** argv) {
                      }));
         }
         if (!v.pista->SobreSerie)
-            salida << "  (la pista no se mostró: el puntero no tocó la curva)\n";
+            salida() << "  (la pista no se mostró: el puntero no tocó la curva)\n";
 
         // Dragging a slider: the bands recomputed and drawn at each step.
         v.rxSMax1->setSliderDown(true);

@@ -10,6 +10,7 @@
 #include "fgrafico.h"
 #include "grafico.h"
 #include "graficoampliado.h"
+#include "medicion.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,73 +21,14 @@
 
 namespace {
 
-QTextStream salida(stdout);
-
-void referencia() {
-    store::ejecutar(QStringLiteral("INSERT INTO Nucleos (NucleoID, NucleoNombre, NucleoRangoInferior, "
-                                   "NucleoRangoSuperior) VALUES (901, 'Núcleo de prueba', 0, 250)"));
-    store::ejecutar(QStringLiteral("INSERT INTO Cultivares VALUES (901, 'Híbrido de prueba', 'HP 901')"));
-    store::ejecutar(QStringLiteral(
-        "INSERT INTO Series (SerieCodigo, SerieNombre, SerieOrden) VALUES (9001, 'Serie de prueba', 1)"));
-    store::ejecutar(QStringLiteral("INSERT INTO NUCLEOFOSFORO VALUES (901, 0, 0.9)"));
-    store::ejecutar(QStringLiteral("INSERT INTO NUCLEOAZUFRE VALUES (901, 0, 1)"));
-    const char* niveles[] = {"P20", "P80", "Prom."};
-    for (int n = 0; n < 3; ++n)
-        store::ejecutar(
-            QStringLiteral("INSERT INTO Curvas (CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, "
-                           "CurvaSerie, CurvaCurva, CurvaValorA, CurvaValorB, CurvaValorC, "
-                           "CURVACONDICIONSUELO, CURVAFECHASIEMBRA) VALUES ('Núcleo de prueba', 'Híbrido de prueba', "
-                           "'CC', 'Serie de prueba', ?, ?, 45, -0.11, 'C1', '15/09')"),
-            {QString::fromLatin1(niveles[n]), 3000 + 1000 * n});
-    for (int d = 0; d < 10; ++d)
-        store::ejecutar(QStringLiteral("INSERT INTO FENOLOGIA VALUES (901, 901, '15/09', ?, ?, ?)"),
-                        {QStringLiteral("1900-12-%1T00:00:00").arg(10 + d),
-                         QStringLiteral("1901-02-%1T00:00:00").arg(10 + d), 0.1 * (d + 1)});
-}
+using namespace medicion;
 
 int analisis(int escenarios) {
     store::ejecutar(QStringLiteral("INSERT INTO Analisis (AnalisisNombre) VALUES (?)"),
                     {QStringLiteral("%1 escenarios").arg(escenarios)});
     const int id = int(store::ultimoId());
-    for (int e = 0; e < escenarios; ++e)
-        store::ejecutar(
-            QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, "
-                           "EscenarioCultivarID, EscenarioSerieCodigo, EscenarioCondicionHidrica, "
-                           "EscenarioCondicionSuelo, EscenarioModFosforo, EscenarioModAzufre, EscenarioFechaSiembra, "
-                           "EscenarioP80, EscenarioProm, EscenarioP20, EscenarioIncremento, EscenarioMargen) "
-                           "VALUES (?, ?, 901, 901, 9001, 1, 1, 0, 0, '15/09', 1, 1, 1, 1, 1)"),
-            {id, QStringLiteral("Escenario %1").arg(e + 1)});
+    insertarEscenarios(id, escenarios, true);
     return id;
-}
-
-struct Cifras {
-    double minimo, mediana, p90;
-};
-Cifras cifras(QList<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    return {ms.first(), ms[ms.size() / 2], ms[std::min<qsizetype>(ms.size() - 1, (ms.size() * 9) / 10)]};
-}
-template <typename F> Cifras medir(int veces, F&& f) {
-    QList<double> ms;
-    for (int i = 0; i < veces; ++i) {
-        // A rebuild starts from the event loop, with the events of the former
-        // one handled (the drawing among them).
-        QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.append(t.nsecsElapsed() / 1e6);
-    }
-    return cifras(ms);
-}
-void informar(const QString& que, const Cifras& c, const QString& extra = QString()) {
-    salida << qSetFieldWidth(58) << Qt::left << que << qSetFieldWidth(0)
-           << QStringLiteral("min %1 ms, mediana %2 ms, p90 %3 ms")
-                  .arg(c.minimo, 0, 'f', 2)
-                  .arg(c.mediana, 0, 'f', 2)
-                  .arg(c.p90, 0, 'f', 2)
-           << extra << "\n";
-    salida.flush();
 }
 
 // Counts the paintings of the charts' viewports.
@@ -121,7 +63,7 @@ int main(int argc, char** argv) {
     CarpetaPrograma carpeta;
     frmGraficoAmpliado = new TfrmGraficoAmpliado;
     frmGraficoAnalisis = new TfrmGraficoAnalisis;
-    referencia();
+    insertarReferencia();
     const int diez = analisis(10);
     const int cuarenta = analisis(40);
 
