@@ -378,6 +378,8 @@ private:
     // Scenario management: private.
 
     // Economic inputs: private.
+    // Stores the fertilizer cost with the analysis and redraws what it moves.
+    void guardarCosto(double costo);
     class SalidasEconomia;
     SalidasEconomia* salidasEconomia = nullptr;
     // The fertilizer chosen in CBFertilizantes (null for none).

@@ -248,6 +248,15 @@ void TFGrafico::refrescarGraficar() {
     chkarea->setChecked(true);
 }
 
+void TFGrafico::guardarCosto(double costo) {
+    if (tabAnalisis.activa() && !tabAnalisis.eof()) {
+        tabAnalisis.asignar(QStringLiteral("AnalisisCostoFertTn"), costo);
+        tabAnalisis.publicar();
+    }
+    GraficarCostoN();
+    refrescarMargenes();
+}
+
 void TFGrafico::ECostoFertExit() {
     if (ECostoFert->text().trimmed().isEmpty()) {
         salidasEconomia->devolverFoco(ECostoFert);
@@ -259,12 +268,7 @@ void TFGrafico::ECostoFertExit() {
         salidasEconomia->devolverFoco(ECostoFert);
         return;
     }
-    if (tabAnalisis.activa() && !tabAnalisis.eof()) {
-        tabAnalisis.asignar(QStringLiteral("AnalisisCostoFertTn"), *costo);
-        tabAnalisis.publicar();
-    }
-    GraficarCostoN();
-    refrescarMargenes();
+    guardarCosto(*costo);
     refrescarGraficar();
 }
 
@@ -276,12 +280,7 @@ void TFGrafico::ECostoFertKeyPress() {
         ECostoFert->selectAll();
         return;
     }
-    if (tabAnalisis.activa() && !tabAnalisis.eof()) {
-        tabAnalisis.asignar(QStringLiteral("AnalisisCostoFertTn"), *costo);
-        tabAnalisis.publicar();
-    }
-    GraficarCostoN();
-    refrescarMargenes();
+    guardarCosto(*costo);
     // Leaving the cost this way runs its exit as well.
     EPrecio->setFocus(Qt::OtherFocusReason);
     EPrecio->selectAll();
