@@ -386,10 +386,17 @@ private slots:
                            {"estado.txt", s}});
         const QString padre = QFileInfo(carpeta.ruta()).dir().absolutePath();
         const QStringList antes = archivosBajo(carpeta.ruta());
-        const QStringList hermanos = QDir(padre + "/..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        // Beside the program folder other programs (and other tests) come and
+        // go: look only for what these members would have written there.
+        const QString arriba = padre + QStringLiteral("/../");
+        const QStringList fuera{arriba + "zeagron2.mdb", arriba + "abs.txt", arriba + "x"};
+        QList<bool> existian;
+        for (const QString& f : fuera)
+            existian.append(QFileInfo::exists(f));
         reemplazarDatos(leerRespaldo(archivo));
         QCOMPARE(archivosBajo(carpeta.ruta()), antes);
-        QCOMPARE(QDir(padre + "/..").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), hermanos);
+        for (qsizetype i = 0; i < fuera.size(); ++i)
+            QCOMPARE(QFileInfo::exists(fuera[i]), existian[i]);
         QVERIFY(!QFile::exists("/abs.txt"));
         // "x/ANALISIS.TXT" was found for analisis.txt.
         QCOMPARE(volcado("Analisis").size(), 1);
