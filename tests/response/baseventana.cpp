@@ -1,5 +1,9 @@
 #include "baseventana.h"
 
+#include "combobusqueda.h"
+#include "estado.h"
+#include "fgrafico.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QPointer>
@@ -47,4 +51,14 @@ bool BaseVentana::modal(const std::function<void()>& disparar, const std::functi
     });
     disparar();
     return visto;
+}
+
+std::unique_ptr<TFGrafico> abrir(int analisis) {
+    tabEstado().editar();
+    tabEstado().asignar(QStringLiteral("AnalisisId"), analisis);
+    tabEstado().publicar();
+    auto v = std::make_unique<TFGrafico>();
+    v->dbComboAnalisis->setKeyValue(analisis);
+    v->FormShow();
+    return v;
 }

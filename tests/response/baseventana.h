@@ -16,6 +16,12 @@
 #include <functional>
 #include <memory>
 
+class TFGrafico;
+
+// An analysis window on an analysis, rebuilt, as the analysis editor opens
+// it (written into the state row, the combo set), without the modal loop.
+std::unique_ptr<TFGrafico> abrir(int analisis);
+
 class BaseVentana : public QObject {
     Q_OBJECT
 protected:

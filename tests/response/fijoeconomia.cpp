@@ -1,5 +1,7 @@
 #include "fijoeconomia.h"
 
+#include "baseventana.h"
+
 #include "basedatos.h"
 #include "combobusqueda.h"
 #include "consulta.h"
@@ -10,16 +12,6 @@
 using namespace referencia;
 
 namespace economia {
-
-std::unique_ptr<TFGrafico> abrir(int analisis) {
-    tabEstado().editar();
-    tabEstado().asignar(QStringLiteral("AnalisisId"), analisis);
-    tabEstado().publicar();
-    auto v = std::make_unique<TFGrafico>();
-    v->dbComboAnalisis->setKeyValue(analisis);
-    v->FormShow();
-    return v;
-}
 
 qint64 fertilizante(const QString& nombre, const QVariant& porcentaje, double costo) {
     store::ejecutar(QStringLiteral("INSERT INTO Fertilizantes (Nombre, PorcentajeNitrogeno, Costo) VALUES (?, ?, ?)"),

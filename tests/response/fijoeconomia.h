@@ -3,6 +3,7 @@
 // the analysis editor opens it, an analysis with urea, a cost and a
 // reference nitrogen, and reading or writing its row.
 
+#include "baseventana.h"
 #include "fgrafico.h"
 #include "referencia.h"
 
@@ -21,7 +22,6 @@ namespace economia {
 
 inline const QString kMinimo = QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 50 kg/ha.");
 
-std::unique_ptr<TFGrafico> abrir(int analisis);
 qint64 fertilizante(const QString& nombre, const QVariant& porcentaje, double costo);
 QVariant columna(int analisis, const QString& nombre);
 void fijar(int analisis, const QString& nombre, const QVariant& valor);

@@ -31,16 +31,6 @@ namespace {
 
 const QColor kPlata(0xC0, 0xC0, 0xC0);
 
-std::unique_ptr<TFGrafico> abrir(int analisis) {
-    tabEstado().editar();
-    tabEstado().asignar(QStringLiteral("AnalisisId"), analisis);
-    tabEstado().publicar();
-    auto v = std::make_unique<TFGrafico>();
-    v->dbComboAnalisis->setKeyValue(analisis);
-    v->FormShow();
-    return v;
-}
-
 // An analysis with grain price 200, a fertilizer of 46 % nitrogen at 460 and
 // the given stored percentages (grain min, max, fertilizer min, max).
 int analisisConInsumos(const QString& nombre, const QVariantList& porcentajes, double nitrogeno = 46) {

@@ -27,16 +27,6 @@ namespace {
 
 const QString kMinimoMayor = QStringLiteral("Los valores mínimos deben ser menores que los valores máximos");
 
-std::unique_ptr<TFGrafico> abrir(int analisis) {
-    tabEstado().editar();
-    tabEstado().asignar(QStringLiteral("AnalisisId"), analisis);
-    tabEstado().publicar();
-    auto v = std::make_unique<TFGrafico>();
-    v->dbComboAnalisis->setKeyValue(analisis);
-    v->FormShow();
-    return v;
-}
-
 store::Consulta analisis(int id) {
     store::Consulta c;
     c.abrir(QStringLiteral("SELECT * FROM Analisis WHERE AnalisisID = ?"), {id});

@@ -59,16 +59,6 @@ QStringList nombres(int analisis) {
     return n;
 }
 
-std::unique_ptr<TFGrafico> abrir(int analisis) {
-    tabEstado().editar();
-    tabEstado().asignar(QStringLiteral("AnalisisId"), analisis);
-    tabEstado().publicar();
-    auto v = std::make_unique<TFGrafico>();
-    v->dbComboAnalisis->setKeyValue(analisis);
-    v->FormShow();
-    return v;
-}
-
 // Runs en on the scenario dialog once it is shown, and cancels it if en
 // left it open (also after a failed check). vistos counts the showings.
 void enDialogo(int& vistos, std::function<void(TFEscenario&)> en) {

@@ -209,7 +209,7 @@ private slots:
         const economia::Fijo f = economia::preparar();
         if (!conFertilizante)
             economia::fijar(f.analisis, QStringLiteral("AnalisisFertilizanteID"), QVariant());
-        auto v = economia::abrir(f.analisis);
+        auto v = abrir(f.analisis);
         QVariant abiertoEn = QStringLiteral("-");
         GuionModal guion({[&](QWidget* w) {
             auto* lista = qobject_cast<TfrmFertilizante*>(w);

@@ -39,16 +39,6 @@ store::Consulta escenario(int id) {
 
 // A window on an analysis, rebuilt, as the analysis editor opens it (shown
 // without the modal loop).
-std::unique_ptr<TFGrafico> abrir(int analisis) {
-    tabEstado().editar();
-    tabEstado().asignar(QStringLiteral("AnalisisId"), analisis);
-    tabEstado().publicar();
-    auto v = std::make_unique<TFGrafico>();
-    v->dbComboAnalisis->setKeyValue(analisis);
-    v->FormShow();
-    return v;
-}
-
 QList<platform::Grafico*> graficosCurvas(TFGrafico& v) {
     return {v.Grafico, frmGraficoAmpliado->graficoRendimiento, v.Grafico2, frmGraficoAnalisis->graficoAnalisis};
 }

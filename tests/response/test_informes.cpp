@@ -125,7 +125,7 @@ int analisisInforme(std::optional<double> porcentaje) {
     return an;
 }
 
-std::unique_ptr<TFGrafico> abrir(int analisis) {
+std::unique_ptr<TFGrafico> abrirEnPantalla(int analisis) {
     auto v = std::make_unique<TFGrafico>();
     v->dbComboAnalisis->setKeyValue(analisis);
     v->resize(1280, 700);
@@ -181,7 +181,7 @@ class TestInformes : public BaseVentana {
 
 private slots:
     void informeDeGraficos() {
-        auto v = abrir(analisisInforme(46));
+        auto v = abrirEnPantalla(analisisInforme(46));
         QVERIFY(v);
         const Pdf pdf = imprimir(v->btnImprimirGrafico, QStringLiteral("graficos.pdf"), 2);
         QCOMPARE(pdf.paginas, 2);
@@ -224,7 +224,8 @@ private slots:
         if (!local.isEmpty())
             QLocale::setDefault(QLocale(local));
         const QString dos = [](double x) { return QLocale().toString(x, 'f', 2); }(180) + QStringLiteral("u$s/tn");
-        auto v = abrir(analisisInforme(porcentaje == 0 ? std::nullopt : std::optional(std::max(porcentaje, 0.0))));
+        auto v =
+            abrirEnPantalla(analisisInforme(porcentaje == 0 ? std::nullopt : std::optional(std::max(porcentaje, 0.0))));
         QVERIFY(v);
         v->ECostoFert->setText(costo);
         v->ENDispRef->setText(QStringLiteral("30")); // refused; the curves keep 80
@@ -320,7 +321,7 @@ private slots:
     void copiarGrafico() {
         QFETCH(int, item);
         QFETCH(bool, derecho);
-        auto v = abrir(analisisInforme(46));
+        auto v = abrirEnPantalla(analisisInforme(46));
         QVERIFY(v);
         v->Panel5->setFixedWidth(500); // charts of different sizes
         QApplication::processEvents();

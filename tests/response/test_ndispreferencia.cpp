@@ -192,7 +192,7 @@ private slots:
         economia::fijar(f.analisis, QStringLiteral("AnalisisNDispRefDensidad2040"), 1250);
         economia::fijar(f.analisis, QStringLiteral("AnalisisNDispRefFert1ID"), f.urea);
         economia::fijar(f.analisis, QStringLiteral("AnalisisNDispRefFert1Kg"), 100);
-        auto v = economia::abrir(f.analisis);
+        auto v = abrir(f.analisis);
         GuionModal guion({[&](QWidget* w) {
                               auto* c = qobject_cast<TFNDispReferencia*>(w);
                               QVERIFY(c);
@@ -231,7 +231,7 @@ private slots:
 
     void calcularCancelado() {
         const economia::Fijo f = economia::preparar();
-        auto v = economia::abrir(f.analisis);
+        auto v = abrir(f.analisis);
         GuionModal guion({[&](QWidget* w) {
             auto* c = qobject_cast<TFNDispReferencia*>(w);
             QVERIFY(c);

@@ -18,16 +18,6 @@ using platform::Eje;
 
 namespace {
 
-std::unique_ptr<TFGrafico> abrir(int analisis) {
-    tabEstado().editar();
-    tabEstado().asignar(QStringLiteral("AnalisisId"), analisis);
-    tabEstado().publicar();
-    auto v = std::make_unique<TFGrafico>();
-    v->dbComboAnalisis->setKeyValue(analisis);
-    v->FormShow();
-    return v;
-}
-
 // A window with one scenario "Lote", on screen at the size of a laptop.
 std::unique_ptr<TFGrafico> abrirEnPantalla() {
     Sitio s;

@@ -32,16 +32,6 @@ store::Consulta fila(int id) {
     return c;
 }
 
-std::unique_ptr<TFGrafico> abrir(int analisis) {
-    tabEstado().editar();
-    tabEstado().asignar(QStringLiteral("AnalisisId"), analisis);
-    tabEstado().publicar();
-    auto v = std::make_unique<TFGrafico>();
-    v->dbComboAnalisis->setKeyValue(analisis);
-    v->FormShow();
-    return v;
-}
-
 QList<platform::Grafico*> cuatro(TFGrafico& v) {
     return {v.Grafico, frmGraficoAmpliado->graficoRendimiento, v.Grafico2, frmGraficoAnalisis->graficoAnalisis};
 }
