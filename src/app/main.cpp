@@ -5,8 +5,9 @@
 
 int main(int argc, char** argv) {
     Aplicacion app(argc, argv);
-    CrearVentanasDeInicio();
+    CrearVentanaPrincipal();
     FMain->showMaximized();
+    CrearVentanasTrasPrimerCuadro();
     const int resultado = app.exec();
     DestruirVentanasDeInicio();
     RutaPrograma.clear();

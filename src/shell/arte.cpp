@@ -224,22 +224,33 @@ bool guardarPixeles(const QImage& imagen, const QString& archivo) {
 }
 
 QImage leerPixeles(const QString& archivo) {
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly))
+    // The file is mapped, not read: the picture's pages are only brought in
+    // when it is drawn, and a few at a time.
+    auto* f = new QFile(archivo);
+    const auto descartar = [](void* p) { delete static_cast<QFile*>(p); };
+    if (!f->open(QIODevice::ReadOnly)) {
+        descartar(f);
         return {};
+    }
     char firma[4];
     quint32 medidas[2];
-    if (f.read(firma, sizeof firma) != sizeof firma || memcmp(firma, kFirma, sizeof firma) != 0 ||
-        f.read(reinterpret_cast<char*>(medidas), sizeof medidas) != sizeof medidas)
+    if (f->read(firma, sizeof firma) != sizeof firma || memcmp(firma, kFirma, sizeof firma) != 0 ||
+        f->read(reinterpret_cast<char*>(medidas), sizeof medidas) != sizeof medidas ||
+        medidas[0] == 0 || medidas[1] == 0 || medidas[0] > 8192 || medidas[1] > 8192 ||
+        f->size() != qint64(sizeof firma + sizeof medidas) + qint64(medidas[0]) * medidas[1] * 4) {
+        descartar(f);
         return {};
-    if (medidas[0] == 0 || medidas[1] == 0 || medidas[0] > 8192 || medidas[1] > 8192 ||
-        f.size() != qint64(sizeof firma + sizeof medidas) + qint64(medidas[0]) * medidas[1] * 4)
+    }
+    const qint64 inicio = sizeof firma + sizeof medidas;
+    uchar* datos = f->map(inicio, f->size() - inicio);
+    if (!datos) {
+        descartar(f);
         return {};
-    QImage i(static_cast<int>(medidas[0]), static_cast<int>(medidas[1]), QImage::Format_RGB32);
-    for (int y = 0; y < i.height(); ++y)
-        if (f.read(reinterpret_cast<char*>(i.scanLine(y)), qint64(i.width()) * 4) != qint64(i.width()) * 4)
-            return {};
-    return i;
+    }
+    // The mapping lives as long as the picture: the file is closed (and
+    // unmapped) when the last copy of the image goes.
+    return QImage(datos, static_cast<int>(medidas[0]), static_cast<int>(medidas[1]),
+                  static_cast<qsizetype>(medidas[0]) * 4, QImage::Format_RGB32, descartar, f);
 }
 
 QImage portadaDeCarpeta(const QString& carpetaPrograma) {

@@ -7,6 +7,9 @@
 #include "principal.h"
 #include "manual.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include <exception>
 
 Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {
@@ -29,10 +32,12 @@ bool Aplicacion::notify(QObject* receptor, QEvent* evento) {
     return false;
 }
 
-QStringList CrearVentanasDeInicio() {
-    QStringList orden;
+void CrearVentanaPrincipal() {
     FMain = new TFMain;
-    orden << FMain->objectName();
+}
+
+QStringList CrearVentanasSecundarias() {
+    QStringList orden;
     frmGraficoAmpliado = new TfrmGraficoAmpliado;
     orden << frmGraficoAmpliado->objectName();
     frmGraficoAnalisis = new TfrmGraficoAnalisis;
@@ -44,6 +49,46 @@ QStringList CrearVentanasDeInicio() {
     FManual = new TFManual;
     orden << FManual->objectName();
     return orden;
+}
+
+QStringList CrearVentanasDeInicio() {
+    CrearVentanaPrincipal();
+    return QStringList{FMain->objectName()} + CrearVentanasSecundarias();
+}
+
+namespace {
+
+// Watches the main window's first paint. The windows are made by a queued
+// call, so the paint that triggered it reaches the screen first.
+class TrasPrimerCuadro : public QObject {
+public:
+    explicit TrasPrimerCuadro(QWidget* ventana) : QObject(ventana) {
+        ventana->installEventFilter(this);
+        QTimer::singleShot(kEsperaVentanasSecundarias, this, [this] { crear(); });
+    }
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Paint && !pedido_) {
+            pedido_ = true;
+            QMetaObject::invokeMethod(this, [this] { crear(); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    void crear() {
+        if (!FManual) // the last one made: the others are there too
+            CrearVentanasSecundarias();
+        deleteLater();
+    }
+
+    bool pedido_ = false;
+};
+
+} // namespace
+
+void CrearVentanasTrasPrimerCuadro() {
+    new TrasPrimerCuadro(FMain);
 }
 
 void DestruirVentanasDeInicio() {

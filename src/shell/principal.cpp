@@ -8,11 +8,11 @@
 #include "basedatos.h"
 #include "dialogos.h"
 #include "estado.h"
+#include "lamina.h"
 #include "manejadores.h"
 #include "manual.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QMenu>
 
 TFMain* FMain = nullptr;
@@ -29,9 +29,8 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent), carpetaPrograma_(CarpetaDelEj
     setMinimumSize(640, 400);
     resize(1024, 640);
 
-    Image = new QLabel(this);
+    Image = new Lamina(arte::portadaDeCarpeta(carpetaPrograma_), this);
     Image->setObjectName(QStringLiteral("Image"));
-    Image->setPixmap(QPixmap::fromImage(arte::portadaDeCarpeta(carpetaPrograma_)));
     Image->setFixedSize(arte::kTamanoPortada);
 
     imgNuevo = new AreaClic(QStringLiteral("imgNuevo"), {177, 33}, this);

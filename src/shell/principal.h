@@ -6,8 +6,8 @@
 #include <QWidget>
 
 class AreaClic;
+class Lamina;
 class QAction;
-class QLabel;
 class QMenu;
 class TFProgreso;
 
@@ -27,7 +27,7 @@ public:
     // the executable's folder unless set otherwise (tests use their own).
     void fijarCarpetaPrograma(const QString& carpeta) { carpetaPrograma_ = carpeta; }
 
-    QLabel* Image;
+    Lamina* Image;
     AreaClic* imgNuevo;
     AreaClic* imgAnterior;
     AreaClic* imgImportar;

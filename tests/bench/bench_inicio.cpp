@@ -1,8 +1,10 @@
 // Start-up: time from launching the program to the map event of its main
 // window, as the X server reports it (no polling). Run under a virtual
-// screen, for instance:
-//   xvfb-run -a -s "-screen 0 1366x768x24" build/bench/bench_inicio [program] [runs]
-// The program defaults to build/bin/zeagron beside this benchmark.
+// screen and a session bus, as on a desktop, for instance:
+//   dbus-run-session -- xvfb-run -a -s "-screen 0 1366x768x24" build/bench/bench_inicio [program] [runs]
+// The program defaults to build/bin/zeagron beside this benchmark. Without a
+// session bus, the accessibility bridge has the bus library start one
+// (dbus-launch) at every launch, some 5 to 10 ms that no desktop session pays.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,6 +82,9 @@ int main(int argc, char** argv) {
     const uint32_t mascara = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(x, raiz, XCB_CW_EVENT_MASK, &mascara);
     xcb_flush(x);
+
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        std::fprintf(stderr, "Aviso: sin bus de sesión; cada arranque intentará abrir uno (use dbus-run-session).\n");
 
     const QByteArray ruta = QFileInfo(programa).absoluteFilePath().toLocal8Bit();
     unArranque(x, ruta); // warms the disk cache and the font cache

@@ -10,6 +10,7 @@
 #include "graficoampliado.h"
 #include "inicio.h"
 #include "manual.h"
+#include "lamina.h"
 #include "principal.h"
 
 #include <QAction>
@@ -38,6 +39,39 @@ private slots:
         QCOMPARE(orden, (QStringList{"FMain", "frmGraficoAmpliado", "frmGraficoAnalisis", "frmAcercade",
                                      "FrmCalculadora", "FManual"}));
         QVERIFY(FMain && frmGraficoAmpliado && frmGraficoAnalisis && frmAcercade && FrmCalculadora && FManual);
+    }
+
+    // As the program starts: the main window is shown (and opens the
+    // database) before the other windows exist; they are made, in the same
+    // order, once it has painted, and only once.
+    void ventanasSecundariasTrasElPrimerCuadro() {
+        CarpetaPrograma carpeta(false);
+        CrearVentanaPrincipal();
+        FMain->fijarCarpetaPrograma(carpeta.ruta());
+        FMain->show();
+        CrearVentanasTrasPrimerCuadro();
+        QVERIFY(store::BDGranolex().abierta());
+        QVERIFY(!frmGraficoAmpliado && !frmGraficoAnalisis && !frmAcercade && !FrmCalculadora && !FManual);
+        QVERIFY(QTest::qWaitForWindowExposed(FMain));
+        QTRY_VERIFY(FManual != nullptr);
+        QVERIFY(frmGraficoAmpliado && frmGraficoAnalisis && frmAcercade && FrmCalculadora);
+        QCOMPARE(frmAcercade->parent(), FMain);
+        TFManual* const manual = FManual;
+        FMain->repaint();
+        QTest::qWait(kEsperaVentanasSecundarias + 100);
+        QCOMPARE(FManual, manual);
+    }
+
+    // A main window that never paints (covered at start) gets them after a
+    // while all the same.
+    void ventanasSecundariasSinPrimerCuadro() {
+        CarpetaPrograma carpeta(false);
+        CrearVentanaPrincipal();
+        CrearVentanasTrasPrimerCuadro();
+        QTest::qWait(kEsperaVentanasSecundarias / 2);
+        QVERIFY(!FManual);
+        QTRY_VERIFY_WITH_TIMEOUT(FManual != nullptr, 2 * kEsperaVentanasSecundarias);
+        QVERIFY(frmGraficoAmpliado && frmGraficoAnalisis && frmAcercade && FrmCalculadora);
     }
 
     void abreLaBaseDeDatosAlMostrarse() {
