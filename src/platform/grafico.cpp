@@ -41,9 +41,8 @@ Serie::Serie(Grafico* grafico, Estilo estilo, EjeVertical eje, QXYSeries* xy)
     // is seen.
     pendiente_ = xy_->count() > 0;
     volcar();
-    xy_->setVisible(true);
+    aplicarVisibilidad();
     aplicarLapiz();
-    aplicarMarcador();
 }
 
 Serie::~Serie() {
@@ -53,13 +52,22 @@ Serie::~Serie() {
 void Serie::setActive(bool activa) {
     activa_ = activa;
     volcar();
-    xy_->setVisible(activa);
-    aplicarMarcador();
+    aplicarVisibilidad();
     grafico_->marcarEscalas();
 }
 
 void Serie::setShowInLegend(bool mostrar) {
     enLeyenda_ = mostrar;
+    aplicarVisibilidad();
+}
+
+void Serie::aplicarVisibilidad(bool siempre) {
+    if (!siempre && !grafico_->isVisible()) {
+        visibilidadPendiente_ = true;
+        return;
+    }
+    visibilidadPendiente_ = false;
+    xy_->setVisible(activa_);
     aplicarMarcador();
 }
 
@@ -346,8 +354,11 @@ void Grafico::paintEvent(QPaintEvent* evento) {
 }
 
 void Grafico::showEvent(QShowEvent* evento) {
-    for (Serie* s : std::as_const(series_))
+    for (Serie* s : std::as_const(series_)) {
         s->volcar();
+        if (s->visibilidadPendiente_)
+            s->aplicarVisibilidad();
+    }
     // The window's painting requests are watched: see eventFilter.
     if (window() != ventanaVigilada_) {
         if (ventanaVigilada_)
@@ -370,15 +381,16 @@ bool Grafico::eventFilter(QObject* objeto, QEvent* evento) {
 void Grafico::prepararPintura() {
     if (!isVisible())
         return;
-    QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
-    if (escalasPendientes_) {
+    // The ranges first (they need no layout): the chart is then laid out
+    // once for both the new ranges and whatever else changed.
+    if (escalasPendientes_)
         escalarAutomaticos();
-        QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
-    }
     // The scene's changes reach the view now, within this painting (a
-    // change handled may post the next one).
+    // change handled may post the next one). The legend lays itself out on
+    // its own request, and a legend that changes size moves the plot.
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
         QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(chart()->legend(), QEvent::LayoutRequest);
         QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
     }
 }
@@ -440,8 +452,11 @@ QImage Grafico::imagen(const QSize& tamano) {
 void Grafico::dibujar(QPainter& pintor, const QRectF& destino, const QSize& tamano) {
     // Lay the chart out at the asked size for the drawing, then put it back;
     // the first grab makes a view that was never shown apply its size.
-    for (Serie* s : std::as_const(series_))
+    for (Serie* s : std::as_const(series_)) {
         s->volcar(true);
+        if (s->visibilidadPendiente_)
+            s->aplicarVisibilidad(true);
+    }
     const QSize antes = size();
     resize(tamano);
     grab();

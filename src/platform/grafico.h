@@ -81,6 +81,10 @@ private:
     friend class Grafico;
     Serie(Grafico* grafico, Estilo estilo, EjeVertical eje, QXYSeries* xy);
     void aplicarMarcador();
+    // Shows or hides the series and its legend entry as the flags say. On
+    // a chart not on screen this waits until it is (or is drawn into a
+    // picture): every change there lays the chart and its legend out again.
+    void aplicarVisibilidad(bool siempre = false);
     void aplicarLapiz();
     // Hands pending points to the chart when the series is shown (or always).
     void volcar(bool siempre = false);
@@ -95,6 +99,7 @@ private:
     int anchoLinea_ = 1;
     QList<QPointF> puntos_;
     bool pendiente_ = false;
+    bool visibilidadPendiente_ = false;
     QString titulo_; // as given: the chart draws it escaped
 };
 

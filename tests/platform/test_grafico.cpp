@@ -161,6 +161,47 @@ private slots:
         QVERIFY(rojos >= 4);
     }
 
+    // Off screen, showing and hiding waits; once on screen (or drawn into
+    // a picture) each series and legend entry is as its flags say.
+    void visibilidadFueraDePantalla_data() {
+        QTest::addColumn<bool>("enPantalla");
+        QTest::newRow("al mostrarse") << true;
+        QTest::newRow("en una imagen") << false;
+    }
+    void visibilidadFueraDePantalla() {
+        QFETCH(bool, enPantalla);
+        Grafico g;
+        g.resize(400, 300);
+        Serie* activa = g.agregarSerie();
+        Serie* inactiva = g.agregarSerie();
+        Serie* sinLeyenda = g.agregarSerie();
+        Serie* vuelve = g.agregarSerie();
+        for (Serie* s : {activa, inactiva, sinLeyenda, vuelve}) {
+            s->setTitle(QStringLiteral("s"));
+            s->reemplazar(recta(0, 10, 1));
+        }
+        inactiva->setActive(false);
+        sinLeyenda->setShowInLegend(false);
+        vuelve->setActive(false);
+        vuelve->setActive(true);
+        if (enPantalla) {
+            g.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&g));
+        } else {
+            g.imagen(QSize(400, 300));
+        }
+        QVERIFY(activa->xy()->isVisible() && sinLeyenda->xy()->isVisible() && vuelve->xy()->isVisible());
+        QVERIFY(!inactiva->xy()->isVisible());
+        const auto entrada = [&](Serie* s) { return g.chart()->legend()->markers(s->xy()).first()->isVisible(); };
+        QVERIFY(entrada(activa) && entrada(vuelve));
+        QVERIFY(!entrada(inactiva) && !entrada(sinLeyenda));
+        // On screen, a change shows at once.
+        if (enPantalla) {
+            activa->setActive(false);
+            QVERIFY(!activa->xy()->isVisible());
+        }
+    }
+
     void rangoAutomaticoEIncremento() {
         Grafico g;
         g.setRango(Eje::Izquierdo, 0, 9000);
