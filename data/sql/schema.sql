@@ -155,7 +155,10 @@ CREATE TABLE Curvas (
     CURVAFECHASIEMBRA       TEXT,
     curvaporcentajecarbono  REAL
 );
-CREATE INDEX CurvasPorSitio ON Curvas (CurvaNucleo, CurvaSerie, CurvaCultivar);
+-- Núcleo, series and hybrid are looked up without regard to letter case
+-- (= ... COLLATE NOCASE, LIKE): an index in the same collation serves them.
+CREATE INDEX CurvasPorSitio ON Curvas (CurvaNucleo COLLATE NOCASE, CurvaSerie COLLATE NOCASE,
+                                       CurvaCultivar COLLATE NOCASE);
 
 CREATE TABLE Toposecuencias (
     ToposecuenciaID         INTEGER PRIMARY KEY,

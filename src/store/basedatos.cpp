@@ -60,6 +60,8 @@ void Conexion::abrir(const QString& archivo) {
 }
 
 void Conexion::cerrar() {
+    // Prepared statements go before the connection they belong to.
+    preparadas_.clear();
     if (QSqlDatabase::contains(kNombre)) {
         QSqlDatabase bd = QSqlDatabase::database(kNombre, false);
         if (bd.isOpen())
@@ -77,15 +79,31 @@ QSqlDatabase Conexion::bd() const {
     return QSqlDatabase::database(kNombre, false);
 }
 
-int ejecutar(const QString& sql, const QVariantList& valores) {
-    QSqlQuery q(BDGranolex().bd());
+QSqlQuery& Conexion::preparada(const QString& sql) {
+    // A program that builds statements from names (never from values) has
+    // a bounded set of them; the bound keeps a caller that does not cheap.
+    constexpr qsizetype kMaximo = 200;
+    if (auto hecha = preparadas_.find(sql); hecha != preparadas_.end())
+        return *hecha;
+    QSqlQuery q(bd());
     if (!q.prepare(sql))
         throw ErrorBaseDatos(describir(q.lastError()) + QStringLiteral("\n") + sql);
-    for (const QVariant& v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw ErrorBaseDatos(describir(q.lastError()) + QStringLiteral("\n") + sql);
-    return q.numRowsAffected();
+    if (preparadas_.size() >= kMaximo)
+        preparadas_.clear();
+    return *preparadas_.insert(sql, std::move(q));
+}
+
+int ejecutar(const QString& sql, const QVariantList& valores) {
+    QSqlQuery& q = BDGranolex().preparada(sql);
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
+    const bool hecho = q.exec();
+    const int filas = hecho ? q.numRowsAffected() : 0;
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (!hecho)
+        throw ErrorBaseDatos(describir(error) + QStringLiteral("\n") + sql);
+    return filas;
 }
 
 qint64 ultimoId() {

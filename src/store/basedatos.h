@@ -7,7 +7,9 @@
 // Failures throw ErrorBaseDatos, which the application's handler shows as a
 // message box (and which makes a test fail unless the test expects it).
 
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -40,8 +42,16 @@ public:
     QString archivo() const { return archivo_; }
     QSqlDatabase bd() const;
 
+    // The statement, prepared on the open connection the first time it is
+    // asked for and kept until the connection closes: the program runs the
+    // same few statements over and over, and preparing is the dear part of
+    // a small one. The caller binds every value by position, runs it, reads
+    // it and finishes it before anything else asks for the same statement.
+    QSqlQuery& preparada(const QString& sql);
+
 private:
     QString archivo_;
+    QHash<QString, QSqlQuery> preparadas_;
 };
 
 // The connection of the program (the main window's "BDGranolex").

@@ -11,18 +11,23 @@ namespace store {
 
 void Consulta::abrir(const QString& sql, const QVariantList& valores) {
     cerrar();
-    QSqlQuery q(BDGranolex().bd());
+    QSqlQuery& q = BDGranolex().preparada(sql);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw ErrorBaseDatos(q.lastError().text() + QStringLiteral("\n") + sql);
-    for (const QVariant& v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw ErrorBaseDatos(q.lastError().text() + QStringLiteral("\n") + sql);
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
+    if (!q.exec()) {
+        const QString error = q.lastError().text();
+        q.finish();
+        throw ErrorBaseDatos(error + QStringLiteral("\n") + sql);
+    }
     QVector<QSqlRecord> filas;
     while (q.next())
         filas.append(q.record());
     columnas_ = q.record();
+    // Read to the end: the statement lets go of the database until it is
+    // run again.
+    q.finish();
+    indices_.clear();
     filas_ = std::move(filas);
     sql_ = sql;
     valores_ = valores;
@@ -33,6 +38,7 @@ void Consulta::abrir(const QString& sql, const QVariantList& valores) {
 void Consulta::cerrar() {
     filas_.clear();
     columnas_ = QSqlRecord();
+    indices_.clear();
     fila_ = 0;
     activa_ = false;
 }
@@ -58,9 +64,12 @@ bool Consulta::localizar(const QString& campo, const QVariant& valor) {
 }
 
 int Consulta::indiceCampo(const QString& campo) const {
+    if (const auto visto = indices_.constFind(campo); visto != indices_.cend())
+        return *visto;
     const int i = columnas_.indexOf(campo); // case-insensitive, like SQL names
     if (i < 0)
         throw ErrorBaseDatos(QStringLiteral("No se encontró el campo \"%1\".").arg(campo));
+    indices_.insert(campo, i);
     return i;
 }
 

@@ -4,6 +4,7 @@
 // statement and its values, walk it, read fields by name. Reading an empty
 // numeric field gives 0, an empty text field the empty text.
 
+#include <QHash>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,9 @@ protected:
     QString sql_;
     QVariantList valores_;
     QSqlRecord columnas_;
+    // Field names already looked up in columnas_, as the callers spell them:
+    // a row is read field by field, many times per selection.
+    mutable QHash<QString, int> indices_;
     QVector<QSqlRecord> filas_;
     qsizetype fila_ = 0;
     bool activa_ = false;

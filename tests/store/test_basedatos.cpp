@@ -7,6 +7,7 @@
 #include "estado.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -84,6 +85,48 @@ private slots:
         AbrirConsulta(q, QStringLiteral("SELECT AnalisisNombre FROM Analisis WHERE AnalisisNombre = ?"), {nombre});
         QCOMPARE(q.cantidad(), 1);
         QCOMPARE(q.texto("analisisnombre"), nombre); // field names ignore case
+    }
+
+    // Statements are prepared once per connection and run again with other
+    // values; a run that fails leaves the statement usable, and a finished
+    // selection holds no lock on the file.
+    void sentenciasPreparadasSeReusan() {
+        CarpetaPrograma carpeta;
+        const QString insertar = QStringLiteral("INSERT INTO Analisis (AnalisisID, AnalisisNombre) VALUES (?, ?)");
+        const QString buscar =
+            QStringLiteral("SELECT AnalisisID, AnalisisNombre FROM Analisis WHERE AnalisisNombre LIKE ? ORDER BY 1");
+        store::ejecutar(insertar, {501, QStringLiteral("uno")});
+        store::ejecutar(insertar, {502, QStringLiteral("dos")});
+        QVERIFY_THROWS_EXCEPTION(store::ErrorBaseDatos, store::ejecutar(insertar, {501, QStringLiteral("otro")}));
+        QCOMPARE(store::ejecutar(insertar, {503, QStringLiteral("tres")}), 1);
+        store::Consulta q;
+        q.abrir(buscar, {QStringLiteral("uno")});
+        QCOMPARE(q.cantidad(), 1);
+        QCOMPARE(q.entero(QStringLiteral("AnalisisID")), 501);
+        q.abrir(buscar, {QStringLiteral("d%")});
+        QCOMPARE(q.cantidad(), 1);
+        QCOMPARE(q.texto(QStringLiteral("AnalisisNombre")), QStringLiteral("dos"));
+
+        // Another connection can write at once: nothing above still reads.
+        {
+            QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otra"));
+            otra.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            otra.setDatabaseName(carpeta.archivo(kArchivoBaseDatos));
+            QVERIFY(otra.open());
+            QSqlQuery escribir(otra);
+            QVERIFY2(escribir.exec(QStringLiteral("UPDATE Analisis SET AnalisisNombre = 'cuatro' WHERE AnalisisID = 503")),
+                     qPrintable(escribir.lastError().text()));
+            escribir.finish();
+            otra.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("otra"));
+
+        // A connection opened again prepares them anew.
+        store::BDGranolex().abrir(store::BDGranolex().archivo());
+        q.abrir(buscar, {QStringLiteral("c%")});
+        QCOMPARE(q.cantidad(), 1);
+        QCOMPARE(q.entero(QStringLiteral("AnalisisID")), 503);
+        QCOMPARE(store::ejecutar(insertar, {504, QStringLiteral("cinco")}), 1);
     }
 
     void consultaVaciaYCamposVacios() {
