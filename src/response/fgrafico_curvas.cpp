@@ -224,12 +224,14 @@ void TFGrafico::dibujarEscenario(const EscenarioLeido& e) {
             }
             s1->setTag(nivel.tagPrincipal);
             s2->setTag(nivel.tagSecundario);
-            s1->reemplazar(principal);
-            s2->reemplazar(secundaria);
+            // Flags before points: a hidden series keeps its points unlaid
+            // until it is shown.
             s1->setShowInLegend(estado[2 * n].enLeyenda);
             s2->setShowInLegend(estado[2 * n + 1].enLeyenda);
             s1->setActive(estado[2 * n].activa);
             s2->setActive(estado[2 * n + 1].activa);
+            s1->reemplazar(principal);
+            s2->reemplazar(secundaria);
         };
         for (platform::Grafico* g : graficosRendimiento())
             agregarPar(g, puntos.rendimiento, puntos.incremento, enRendimiento);
