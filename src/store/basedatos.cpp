@@ -93,10 +93,20 @@ QSqlQuery& Conexion::preparada(const QString& sql) {
     return *preparadas_.insert(sql, std::move(q));
 }
 
-int ejecutar(const QString& sql, const QVariantList& valores) {
-    QSqlQuery& q = BDGranolex().preparada(sql);
+void Conexion::ligar(QSqlQuery& q, const QVariantList& valores, const QString& sql) {
+    const qsizetype antes = q.boundValues().size();
+    if (antes != 0 && antes != valores.size())
+        throw ErrorBaseDatos(QStringLiteral("La sentencia espera %1 valores y recibió %2.\n%3")
+                                 .arg(antes)
+                                 .arg(valores.size())
+                                 .arg(sql));
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
+}
+
+int ejecutar(const QString& sql, const QVariantList& valores) {
+    QSqlQuery& q = BDGranolex().preparada(sql);
+    Conexion::ligar(q, valores, sql);
     const bool hecho = q.exec();
     const int filas = hecho ? q.numRowsAffected() : 0;
     const QSqlError error = q.lastError();

@@ -48,6 +48,10 @@ public:
     // a small one. The caller binds every value by position, runs it, reads
     // it and finishes it before anything else asks for the same statement.
     QSqlQuery& preparada(const QString& sql);
+    // Binds the values to a statement from preparada(), by position. A
+    // statement run again with another count of values is refused: it would
+    // otherwise run with what a former call left bound.
+    static void ligar(QSqlQuery& q, const QVariantList& valores, const QString& sql);
 
 private:
     QString archivo_;

@@ -13,8 +13,7 @@ void Consulta::abrir(const QString& sql, const QVariantList& valores) {
     cerrar();
     QSqlQuery& q = BDGranolex().preparada(sql);
     q.setForwardOnly(true);
-    for (int i = 0; i < valores.size(); ++i)
-        q.bindValue(i, valores[i]);
+    Conexion::ligar(q, valores, sql);
     if (!q.exec()) {
         const QString error = q.lastError().text();
         q.finish();

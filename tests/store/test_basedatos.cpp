@@ -99,10 +99,14 @@ private slots:
         store::ejecutar(insertar, {502, QStringLiteral("dos")});
         QVERIFY_THROWS_EXCEPTION(store::ErrorBaseDatos, store::ejecutar(insertar, {501, QStringLiteral("otro")}));
         QCOMPARE(store::ejecutar(insertar, {503, QStringLiteral("tres")}), 1);
+        // Too few or too many values: refused, never run with the former ones.
+        QVERIFY_THROWS_EXCEPTION(store::ErrorBaseDatos, store::ejecutar(insertar, {505}));
+        QVERIFY_THROWS_EXCEPTION(store::ErrorBaseDatos, store::ejecutar(insertar, {505, QStringLiteral("x"), 1}));
         store::Consulta q;
         q.abrir(buscar, {QStringLiteral("uno")});
         QCOMPARE(q.cantidad(), 1);
         QCOMPARE(q.entero(QStringLiteral("AnalisisID")), 501);
+        QVERIFY_THROWS_EXCEPTION(store::ErrorBaseDatos, q.abrir(buscar));
         q.abrir(buscar, {QStringLiteral("d%")});
         QCOMPARE(q.cantidad(), 1);
         QCOMPARE(q.texto(QStringLiteral("AnalisisNombre")), QStringLiteral("dos"));
@@ -127,6 +131,8 @@ private slots:
         QCOMPARE(q.cantidad(), 1);
         QCOMPARE(q.entero(QStringLiteral("AnalisisID")), 503);
         QCOMPARE(store::ejecutar(insertar, {504, QStringLiteral("cinco")}), 1);
+        q.abrir(QStringLiteral("SELECT AnalisisID FROM Analisis WHERE AnalisisID = 505"));
+        QVERIFY(q.vacia());
     }
 
     void consultaVaciaYCamposVacios() {
