@@ -21,8 +21,9 @@ QStringList CrearVentanasDeInicio();
 // The same in two steps, as the program starts: the main window first; the
 // others (enlarged charts, about box, calculator, manual) once the main
 // window has drawn its first frame, so the user sees the home picture without
-// waiting for them. `CrearVentanasTrasPrimerCuadro` arranges the second step
-// (call it once the main window is shown); a main window that is never painted (fully covered at start) gets them after
+// waiting for them. `CrearVentanasTrasPrimerCuadro` (called once the main
+// window is shown) arranges the second step; a main window that is never
+// painted (fully covered at start) gets them after
 // `kEsperaVentanasSecundarias` all the same.
 void CrearVentanaPrincipal();
 QStringList CrearVentanasSecundarias();

@@ -10,8 +10,6 @@ class Lamina : public QWidget {
 public:
     explicit Lamina(QImage imagen, QWidget* parent = nullptr);
 
-    const QImage& imagen() const { return imagen_; }
-
 protected:
     void paintEvent(QPaintEvent* e) override;
 

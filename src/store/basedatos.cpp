@@ -86,6 +86,7 @@ QSqlQuery& Conexion::preparada(const QString& sql) {
     if (auto hecha = preparadas_.find(sql); hecha != preparadas_.end())
         return *hecha;
     QSqlQuery q(bd());
+    q.setForwardOnly(true); // every caller reads its rows once, in order
     if (!q.prepare(sql))
         throw ErrorBaseDatos(describir(q.lastError()) + QStringLiteral("\n") + sql);
     if (preparadas_.size() >= kMaximo)
@@ -93,7 +94,10 @@ QSqlQuery& Conexion::preparada(const QString& sql) {
     return *preparadas_.insert(sql, std::move(q));
 }
 
-void Conexion::ligar(QSqlQuery& q, const QVariantList& valores, const QString& sql) {
+QSqlQuery& Conexion::correr(const QString& sql, const QVariantList& valores) {
+    QSqlQuery& q = preparada(sql);
+    // A statement run again with another count of values is refused: it
+    // would otherwise run with what a former call left bound.
     const qsizetype antes = q.boundValues().size();
     if (antes != 0 && antes != valores.size())
         throw ErrorBaseDatos(QStringLiteral("La sentencia espera %1 valores y recibió %2.\n%3")
@@ -102,17 +106,18 @@ void Conexion::ligar(QSqlQuery& q, const QVariantList& valores, const QString& s
                                  .arg(sql));
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        q.finish();
+        throw ErrorBaseDatos(describir(error) + QStringLiteral("\n") + sql);
+    }
+    return q;
 }
 
 int ejecutar(const QString& sql, const QVariantList& valores) {
-    QSqlQuery& q = BDGranolex().preparada(sql);
-    Conexion::ligar(q, valores, sql);
-    const bool hecho = q.exec();
-    const int filas = hecho ? q.numRowsAffected() : 0;
-    const QSqlError error = q.lastError();
+    QSqlQuery& q = BDGranolex().correr(sql, valores);
+    const int filas = q.numRowsAffected();
     q.finish();
-    if (!hecho)
-        throw ErrorBaseDatos(describir(error) + QStringLiteral("\n") + sql);
     return filas;
 }
 

@@ -42,18 +42,17 @@ public:
     QString archivo() const { return archivo_; }
     QSqlDatabase bd() const;
 
-    // The statement, prepared on the open connection the first time it is
-    // asked for and kept until the connection closes: the program runs the
-    // same few statements over and over, and preparing is the dear part of
-    // a small one. The caller binds every value by position, runs it, reads
-    // it and finishes it before anything else asks for the same statement.
-    QSqlQuery& preparada(const QString& sql);
-    // Binds the values to a statement from preparada(), by position. A
-    // statement run again with another count of values is refused: it would
-    // otherwise run with what a former call left bound.
-    static void ligar(QSqlQuery& q, const QVariantList& valores, const QString& sql);
+    // Runs a statement with its values bound by position, prepared on the
+    // open connection the first time and kept until the connection closes:
+    // the program runs the same few statements over and over, and preparing
+    // is the dear part of a small one. The caller reads what it needs and
+    // calls finish() before anything else runs the same statement. A failed
+    // run throws, and leaves the statement usable.
+    QSqlQuery& correr(const QString& sql, const QVariantList& valores);
 
 private:
+    QSqlQuery& preparada(const QString& sql);
+
     QString archivo_;
     QHash<QString, QSqlQuery> preparadas_;
 };

@@ -3,7 +3,6 @@
 #include "basedatos.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -11,14 +10,7 @@ namespace store {
 
 void Consulta::abrir(const QString& sql, const QVariantList& valores) {
     cerrar();
-    QSqlQuery& q = BDGranolex().preparada(sql);
-    q.setForwardOnly(true);
-    Conexion::ligar(q, valores, sql);
-    if (!q.exec()) {
-        const QString error = q.lastError().text();
-        q.finish();
-        throw ErrorBaseDatos(error + QStringLiteral("\n") + sql);
-    }
+    QSqlQuery& q = BDGranolex().correr(sql, valores);
     QVector<QSqlRecord> filas;
     while (q.next())
         filas.append(q.record());
