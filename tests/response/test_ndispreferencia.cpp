@@ -14,6 +14,7 @@
 #include "guionmodal.h"
 #include "ndispreferencia.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -243,6 +244,52 @@ private slots:
         QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRef")).toDouble(), 40.0);
         QVERIFY(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRefDensidad0020")).isNull());
         QCOMPARE(v->ENDispRef->text(), QStringLiteral("40"));
+    }
+
+    // "Calcular" clicked straight from the reference nitrogen, empty or
+    // below 50: the first click opens the calculator (it is how the field
+    // gets its value), with no message on the way; a valid value typed on
+    // the way is stored. Leaving the field anywhere else is checked as
+    // always.
+    void calcularDesdeElCampo_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("aCalcular");
+        QTest::addColumn<double>("guardado");
+        QTest::addColumn<QStringList>("mensajes");
+        const QString noNumero = QStringLiteral("El N disponible de referencia debe ser un número, en kg/ha.");
+        QTest::newRow("vacío, a Calcular") << "" << true << 40.0 << QStringList();
+        QTest::newRow("30, a Calcular") << "30" << true << 40.0 << QStringList();
+        QTest::newRow("80, a Calcular") << "80" << true << 80.0 << QStringList();
+        QTest::newRow("vacío, al costo") << "" << false << 40.0 << QStringList{noNumero};
+        QTest::newRow("30, al costo") << "30" << false << 40.0 << QStringList{economia::kMinimo};
+    }
+    void calcularDesdeElCampo() {
+        QFETCH(QString, texto);
+        QFETCH(bool, aCalcular);
+        QFETCH(double, guardado);
+        QFETCH(QStringList, mensajes);
+        const economia::Fijo f = economia::preparar();
+        auto v = abrir(f.analisis);
+        v->setWindowState(Qt::WindowNoState);
+        v->resize(1300, 700);
+        v->show();
+        QApplication::setActiveWindow(v.get());
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
+        v->ENDispRef->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), v->ENDispRef);
+        v->ENDispRef->setText(texto);
+        if (aCalcular) {
+            bool calculadora = false;
+            QVERIFY(modal([&] { QTest::mouseClick(v->Button2, Qt::LeftButton); },
+                          [&](QWidget* w) { calculadora = qobject_cast<TFNDispReferencia*>(w) != nullptr; }));
+            QVERIFY(calculadora);
+        } else {
+            QTest::mouseClick(v->ECostoFert, Qt::LeftButton);
+            QTest::qWait(50);
+        }
+        QCOMPARE(tomarMensajes(), mensajes);
+        QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRef")).toDouble(), guardado);
+        v->close();
     }
 };
 
