@@ -2,9 +2,11 @@
 #include "basedatos.h"
 #include "inicio.h"
 #include "principal.h"
+#include "traducciones.h"
 
 int main(int argc, char** argv) {
     Aplicacion app(argc, argv);
+    CargarTraduccionesQt();
     CrearVentanaPrincipal();
     FMain->showMaximized();
     CrearVentanasTrasPrimerCuadro();
