@@ -2,6 +2,7 @@
 #include "basedatos.h"
 #include "inicio.h"
 #include "principal.h"
+#include "traducciones.h"
 
 #include <malloc.h>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     // well under a megabyte.
     mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
     Aplicacion app(argc, argv);
+    CargarTraduccionesQt();
     CrearVentanaPrincipal();
     FMain->showMaximized();
     CrearVentanasTrasPrimerCuadro();

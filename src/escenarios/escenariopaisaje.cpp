@@ -201,7 +201,8 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     platform::conectar(CBSerieSuelos, &QComboBox::activated, this, &TFEscenarioPaisaje::CBSerieSuelosChange);
     platform::conectar(CBSerieSuelos->lineEdit(), &QLineEdit::textEdited, this,
                        &TFEscenarioPaisaje::CBSerieSuelosChange);
-    platform::conectar(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    platform::conectar(Button2, &QPushButton::clicked, this, &TFEscenarioPaisaje::accept);
+    actualizarAceptar();
     platform::conectar(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -221,6 +222,28 @@ void TFEscenarioPaisaje::FormShow() {
         avisar(this, e);
     }
     RefrescarGrillas();
+    actualizarAceptar();
+}
+
+bool TFEscenarioPaisaje::seleccionCompleta() const {
+    if (ToposecuenciaID == 0 || PosicionEnTopo < 0 || SerieCodigo == 0 || ToposecuenciaID != listaTopo_ ||
+        PosicionEnTopo != listaPosicion_ || !qrySeriesXTopo.activa())
+        return false;
+    for (int f = 0; f < qrySeriesXTopo.cantidad(); ++f)
+        if (qrySeriesXTopo.valor(f, QStringLiteral("SerieCodigo")).toInt() == SerieCodigo)
+            return true;
+    return false;
+}
+
+void TFEscenarioPaisaje::actualizarAceptar() {
+    Button2->setEnabled(seleccionCompleta());
+}
+
+void TFEscenarioPaisaje::accept() {
+    // The scenario stores what the picker hands back: only a unit, one of its
+    // positions and a series found there, together.
+    if (seleccionCompleta())
+        QDialog::accept();
 }
 
 void TFEscenarioPaisaje::RefrescarGrillas() {
@@ -279,6 +302,10 @@ void TFEscenarioPaisaje::mapaMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, i
         if (qryAux.vacia())
             return;
         ToposecuenciaID = qryAux.entero(QStringLiteral("ToposecuenciaID"));
+        // The positions and series of the previous unit are not this unit's:
+        // none is chosen until the user presses a position here.
+        PosicionEnTopo = -1;
+        SerieCodigo = 0;
         CBSerieSuelos->setEnabled(false);
         lblUnidadSeleccionada->setText(d);
         const QString base = RutaPrograma + QStringLiteral("data/") + qryAux.texto(QStringLiteral("ToposecuenciaImg"));
@@ -296,12 +323,11 @@ void TFEscenarioPaisaje::mapaMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, i
             // nothing of the previous unit's stays chosen.
             mapaPerfil->setImagen(QPixmap());
             mapaPerfil->Map().clear();
-            PosicionEnTopo = -1;
-            SerieCodigo = 0;
         }
     } catch (const std::exception&) {
     }
     RefrescarGrillas();
+    actualizarAceptar();
 }
 
 void TFEscenarioPaisaje::mapaPerfilMouseMove(Qt::KeyboardModifiers, int, int) {
@@ -318,8 +344,8 @@ void TFEscenarioPaisaje::mapaPerfilMouseLeave() {
 }
 
 void TFEscenarioPaisaje::mapaPerfilMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    // A press beside every position keeps the position and series chosen.
     const int i = mapaPerfil->GetMapAtCursorPos();
-    PosicionEnTopo = i;
     if (i < 0)
         return;
     try {
@@ -327,9 +353,15 @@ void TFEscenarioPaisaje::mapaPerfilMouseDown(Qt::MouseButton, Qt::KeyboardModifi
     } catch (const std::exception& e) {
         avisar(this, e);
     }
+    actualizarAceptar();
 }
 
 void TFEscenarioPaisaje::RefrescarCBySeries(int pos) {
+    // The list shows this position's series: the position is the one chosen,
+    // and until a series of it is chosen, none is.
+    PosicionEnTopo = pos;
+    SerieCodigo = 0;
+    listaTopo_ = 0;
     AbrirConsulta(qrySeries, kSeriesVacia);
     RefrescarGrillas();
     AbrirConsulta(
@@ -340,6 +372,8 @@ void TFEscenarioPaisaje::RefrescarCBySeries(int pos) {
                        "GROUP BY SeriesXToposecuencia.SerieCodigo, Series.SerieNombre "
                        "ORDER BY SeriesXToposecuencia.SerieCodigo, Series.SerieNombre"),
         {ToposecuenciaID, pos});
+    listaTopo_ = ToposecuenciaID;
+    listaPosicion_ = pos;
     CBSerieSuelos->clear();
     if (qrySeriesXTopo.vacia()) {
         lblPosicionSeleccionada->clear();
@@ -357,6 +391,7 @@ void TFEscenarioPaisaje::RefrescarCBySeries(int pos) {
     if (CBSerieSuelos->count() > 0)
         CBSerieSuelos->setCurrentIndex(0);
     RefrescarSeries();
+    actualizarAceptar();
 }
 
 void TFEscenarioPaisaje::RefrescarSeries() {
@@ -368,6 +403,7 @@ void TFEscenarioPaisaje::RefrescarSeries() {
     AbrirConsulta(qrySeries, QStringLiteral("SELECT * FROM Series WHERE SerieCodigo=? ORDER BY SerieOrden"),
                   {SerieCodigo});
     RefrescarGrillas();
+    actualizarAceptar();
 }
 
 void TFEscenarioPaisaje::CBSerieSuelosChange() {

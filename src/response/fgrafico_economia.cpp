@@ -26,7 +26,7 @@ using fgrafico::kModificarFertilizantes;
 
 namespace {
 
-const QString kSqlFertilizantes = QStringLiteral("select * from Fertilizantes ORDER BY Nombre");
+const QString kSqlFertilizantes = QStringLiteral("select * from Fertilizantes ORDER BY Nombre COLLATE ESPANOL");
 const QString kTituloCostoN = QStringLiteral("Costo del N");
 const QString kMinimoNDisp = QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 50 kg/ha.");
 const QString kNDispNoNumero = QStringLiteral("El N disponible de referencia debe ser un número, en kg/ha.");

@@ -241,11 +241,13 @@ void TestMapasEntregados::paisajeNotaUnidadYPosiciones() {
                 }
             }
             // A press on the profile outside every position (profiles that
-            // cover their whole picture: just past its corner).
+            // cover their whole picture: just past its corner) keeps the
+            // choice.
             const int serie = p.SerieCodigo;
+            const int posicion = p.PosicionEnTopo;
             const QSize t = p.mapaPerfil->imagen().size();
             presionar(p.mapaPerfil, puntoLibre(p.mapaPerfil).value_or(QPoint(t.width(), t.height())));
-            QCOMPARE(p.PosicionEnTopo, -1);
+            QCOMPARE(p.PosicionEnTopo, posicion);
             QCOMPARE(p.SerieCodigo, serie);
             fueraDelPerfil = true;
         }
