@@ -9,15 +9,19 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +55,21 @@ const QList<grillas::Columna>& columnasSeries() {
     return c;
 }
 
+// The width the horizons grid needs to show every column whole: each
+// heading, or a long horizon's name (wider than any of the figures),
+// whichever is wider, plus the vertical scroll bar and the frame.
+int anchoHorizontes(QTableWidget* grilla) {
+    const QHeaderView* encabezado = grilla->horizontalHeader();
+    const int holgura = 2 * grilla->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, encabezado) + 8;
+    const int cifra = grilla->fontMetrics().horizontalAdvance(QStringLiteral("2Btk1"));
+    int ancho = 0;
+    for (int c = 0; c < grilla->columnCount(); ++c) {
+        const int titulo = encabezado->fontMetrics().horizontalAdvance(grilla->horizontalHeaderItem(c)->text());
+        ancho += std::max(titulo, cifra) + holgura;
+    }
+    return ancho + grilla->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grilla) + 2 * grilla->frameWidth();
+}
+
 QLabel* etiquetaElegida(QWidget* padre, const QString& nombre) {
     auto* l = new QLabel(padre);
     l->setObjectName(nombre);
@@ -59,6 +78,9 @@ QLabel* etiquetaElegida(QWidget* padre, const QString& nombre) {
     f.setBold(true);
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("color: blue;"));
+    // Room for a name of two lines from the start, so that the window keeps
+    // its size whatever is chosen.
+    l->setMinimumHeight(l->fontMetrics().height() * 2);
     return l;
 }
 
@@ -119,6 +141,7 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     mapaPerfil->setTransparent(true);
     lblPosicionTemp = new QLabel(TabSheet1);
     lblPosicionTemp->setObjectName(QStringLiteral("lblPosicionTemp"));
+    lblPosicionTemp->setMinimumHeight(lblPosicionTemp->fontMetrics().height());
     auto* capaPerfil = new QVBoxLayout(TabSheet1);
     capaPerfil->addWidget(marcoDeMapa(mapaPerfil, QSize(440, 180)));
     capaPerfil->addWidget(lblPosicionTemp);
@@ -141,7 +164,14 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     CBSerieSuelos->setMinimumWidth(220);
     dbgSeries = new QTableWidget(GroupBox1);
     dbgSeries->setObjectName(QStringLiteral("dbgSeries"));
-    grillas::preparar(dbgSeries, columnasSeries(), true);
+    // Each column as wide as its heading and its figures, and the grid
+    // wide enough for all of them beside its scroll bar: shared out evenly,
+    // "Horizonte" and "M.O. %" were cut and the grid scrolled sideways.
+    grillas::preparar(dbgSeries, columnasSeries());
+    dbgSeries->setMinimumWidth(anchoHorizontes(dbgSeries));
+    // The last column stretched over the room the vertical scroll bar then
+    // took, and a needless sideways scroll bar appeared.
+    dbgSeries->horizontalHeader()->setStretchLastSection(false);
     dbgSeries->setMinimumHeight(140);
     auto* filaSerie = new QHBoxLayout;
     filaSerie->addWidget(Label1);
@@ -189,7 +219,9 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(arriba);
     capa->addLayout(botones);
-    capa->setSizeConstraint(QLayout::SetFixedSize);
+    // The size is fixed once, from the layout: following the layout, the
+    // window grew and shrank as names, positions and series came and went.
+    setFixedSize(sizeHint());
 
     platform::conectar(mapa, &TMapImage::OnMouseMove, this, &TFEscenarioPaisaje::mapaMouseMove);
     platform::conectar(mapa, &TMapImage::OnMouseLeave, this, &TFEscenarioPaisaje::mapaMouseLeave);
