@@ -13,6 +13,7 @@
 #include "respaldo.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProgressBar>
@@ -50,13 +51,13 @@ QString elegirRespaldo(QWidget* padre, const QString& pregunta) {
     return archivo;
 }
 
-void restaurar(QWidget* padre, const QString& pregunta, void (*escribir)(const store::respaldo::Contenido&)) {
+void restaurar(QWidget* padre, const QString& pregunta, void (*escribir)(const QString&)) {
     const QString archivo = elegirRespaldo(padre, pregunta);
     if (archivo.isEmpty())
         return;
     try {
         CursorEspera espera;
-        escribir(store::respaldo::leerRespaldo(archivo));
+        escribir(archivo);
     } catch (const std::exception& e) {
         platform::error(
             QStringLiteral("No se pudieron recuperar los datos: %1. No se modificó ningún dato.").arg(motivo(e)));
@@ -69,16 +70,28 @@ void restaurar(QWidget* padre, const QString& pregunta, void (*escribir)(const s
 
 } // namespace
 
+// The file a backup chosen as `elegido` is written to: the name with ".zip"
+// after it, unless it already ends so ("copia.zip" stays "copia.zip").
+static QString archivoDeRespaldo(const QString& elegido) {
+    return elegido.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive) ? elegido : elegido + QStringLiteral(".zip");
+}
+
 void TFMain::Guardardatos1Click() {
-    const QString nombre = platform::dialogos().guardarArchivo(this, QStringLiteral("Guardar datos"),
-                                                               QStringLiteral("backups datos (*.zip)"), QString());
-    if (nombre.isEmpty())
+    // The dialog does not ask about an existing file: it would ask about the
+    // name typed, not about the file really written.
+    const QString elegido = platform::dialogos().guardarArchivoSinConfirmar(
+        this, QStringLiteral("Guardar datos"), QStringLiteral("backups datos (*.zip)"), QString());
+    if (elegido.isEmpty())
+        return;
+    const QString archivo = archivoDeRespaldo(elegido);
+    if (QFileInfo::exists(archivo) &&
+        !platform::preguntar(
+            QStringLiteral("El archivo %1 ya existe. ¿Desea reemplazarlo?").arg(QDir::toNativeSeparators(archivo)),
+            this))
         return;
     try {
         CursorEspera espera;
-        // The suffix always follows the chosen name, also when it already
-        // ends in ".zip".
-        store::respaldo::guardarRespaldo(nombre + QStringLiteral(".zip"));
+        store::respaldo::guardarRespaldo(archivo);
     } catch (const std::exception& e) {
         platform::error(QStringLiteral("No se pudieron guardar los datos: %1.").arg(motivo(e)));
     }

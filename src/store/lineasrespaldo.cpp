@@ -1,8 +1,12 @@
 #include "lineasrespaldo.h"
 
+#include <QStringDecoder>
+
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace store::respaldo {
 
@@ -40,16 +44,6 @@ std::optional<std::string> ascii(QStringView t) {
 
 bool digito(char c) {
     return c >= '0' && c <= '9';
-}
-
-inline bool blanco(QChar c) {
-    // Codes 1 to 32 other than the line breaks, which end a row.
-    const char16_t u = c.unicode();
-    return u >= 1 && u <= 32 && u != u'\r' && u != u'\n';
-}
-
-inline bool salto(QChar c) {
-    return c == u'\r' || c == u'\n';
 }
 
 } // namespace
@@ -90,13 +84,13 @@ QString textoReal(double x) {
     return QString::fromLatin1(t.data(), qsizetype(t.size()));
 }
 
-std::optional<double> leerReal(QStringView texto) {
-    const auto s = ascii(texto);
-    if (!s || s->empty())
+namespace {
+
+// The grammar by hand: from_chars alone would also take "inf" and "nan".
+std::optional<double> realDe(std::string_view t) {
+    if (t.empty())
         return std::nullopt;
-    // The grammar by hand: from_chars alone would also take "inf" and "nan".
     size_t i = 0;
-    const std::string& t = *s;
     if (t[i] == '+' || t[i] == '-')
         ++i;
     size_t cifras = 0;
@@ -129,11 +123,9 @@ std::optional<double> leerReal(QStringView texto) {
     return x;
 }
 
-std::optional<qint64> leerEntero(QStringView texto) {
-    const auto s = ascii(texto);
-    if (!s || s->empty())
+std::optional<qint64> enteroDe(std::string_view t) {
+    if (t.empty())
         return std::nullopt;
-    const std::string& t = *s;
     const size_t desde = t[0] == '+' ? 1 : 0;
     if (desde == t.size() || (t[desde] == '-' && desde + 1 == t.size()))
         return std::nullopt;
@@ -147,6 +139,30 @@ std::optional<qint64> leerEntero(QStringView texto) {
     return n;
 }
 
+std::string_view vista(QByteArrayView b) {
+    return std::string_view(b.data(), size_t(b.size()));
+}
+
+} // namespace
+
+std::optional<double> leerReal(QStringView texto) {
+    const auto s = ascii(texto);
+    return s ? realDe(*s) : std::nullopt;
+}
+
+std::optional<double> leerReal(QByteArrayView texto) {
+    return realDe(vista(texto));
+}
+
+std::optional<qint64> leerEntero(QStringView texto) {
+    const auto s = ascii(texto);
+    return s ? enteroDe(*s) : std::nullopt;
+}
+
+std::optional<qint64> leerEntero(QByteArrayView texto) {
+    return enteroDe(vista(texto));
+}
+
 std::optional<bool> leerLogico(QStringView texto) {
     if (texto.compare(u"True", Qt::CaseInsensitive) == 0 || texto == u"-1" || texto == u"1")
         return true;
@@ -155,13 +171,56 @@ std::optional<bool> leerLogico(QStringView texto) {
     return std::nullopt;
 }
 
-QString decodificar(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (bytes.startsWith("\xFF\xFE"))
-        return desdeUtf16(bytes, true);
-    if (bytes.startsWith("\xFE\xFF"))
-        return desdeUtf16(bytes, false);
+// faltan continuation bytes are due, the next in [bajo, alto]: the narrow
+// ranges refuse overlong forms, surrogates and values past U+10FFFF.
+bool validarUtf8(const char* datos, qsizetype n, int& faltan, unsigned char& bajo, unsigned char& alto) {
+    const auto* p = reinterpret_cast<const unsigned char*>(datos);
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char c = p[i];
+        if (faltan > 0) {
+            if (c < bajo || c > alto)
+                return false;
+            bajo = 0x80;
+            alto = 0xBF;
+            --faltan;
+        } else if (c < 0x80) {
+            continue;
+        } else if (c < 0xC2) {
+            return false;
+        } else if (c < 0xE0) {
+            faltan = 1;
+        } else if (c < 0xF0) {
+            faltan = 2;
+            if (c == 0xE0)
+                bajo = 0xA0;
+            else if (c == 0xED)
+                alto = 0x9F;
+        } else if (c < 0xF5) {
+            faltan = 3;
+            if (c == 0xF0)
+                bajo = 0x90;
+            else if (c == 0xF4)
+                alto = 0x8F;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString desdeUtf8(QByteArrayView b) {
+    QStringDecoder d(QStringDecoder::Utf8,
+                     QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return d.decode(b);
+}
+
+bool esUtf8(QByteArrayView b) {
+    int faltan = 0;
+    unsigned char bajo = 0x80, alto = 0xBF;
+    return validarUtf8(b.data(), b.size(), faltan, bajo, alto) && faltan == 0;
+}
+
+QString desde1252(QByteArrayView bytes) {
     QString s(bytes.size(), Qt::Uninitialized);
     QChar* d = s.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -171,104 +230,21 @@ QString decodificar(const QByteArray& bytes) {
     return s;
 }
 
+QString decodificar(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return desdeUtf8(QByteArrayView(bytes).sliced(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return desdeUtf16(bytes, true);
+    if (bytes.startsWith("\xFE\xFF"))
+        return desdeUtf16(bytes, false);
+    if (esUtf8(bytes))
+        return desdeUtf8(bytes);
+    return desde1252(bytes);
+}
+
 QByteArray codificar(const QString& texto) {
     return QByteArrayLiteral("\xEF\xBB\xBF") + texto.toUtf8();
 }
-
-QList<Linea> partirLineas(QStringView t) {
-    QList<Linea> filas;
-    const qsizetype n = t.size();
-    qsizetype i = 0;
-    int linea = 1;
-    // Passes one line break (CR LF counts as one).
-    auto pasarSalto = [&] {
-        if (i < n && t[i] == u'\r') {
-            ++i;
-            if (i < n && t[i] == u'\n')
-                ++i;
-            ++linea;
-        } else if (i < n && t[i] == u'\n') {
-            ++i;
-            ++linea;
-        }
-    };
-    auto pasarBlancos = [&] {
-        while (i < n && blanco(t[i]))
-            ++i;
-    };
-
-    while (i < n) {
-        Linea fila;
-        fila.numero = linea;
-        pasarBlancos();
-        if (i >= n || salto(t[i])) { // a blank line
-            pasarSalto();
-            continue;
-        }
-        for (;;) {
-            Campo campo;
-            if (t[i] == u'"') {
-                campo.comillas = true;
-                qsizetype j = i + 1;
-                int saltos = 0;
-                bool cerrado = false;
-                bool dobladas = false;
-                while (j < n) {
-                    const QChar c = t[j];
-                    if (c == u'"') {
-                        if (j + 1 < n && t[j + 1] == u'"') {
-                            dobladas = true;
-                            j += 2;
-                            continue;
-                        }
-                        cerrado = true;
-                        break;
-                    }
-                    if (c == u'\n' || (c == u'\r' && !(j + 1 < n && t[j + 1] == u'\n')))
-                        ++saltos;
-                    ++j;
-                }
-                if (!cerrado) {
-                    // No closing quote anywhere: the value ends with its line.
-                    saltos = 0;
-                    j = i + 1;
-                    while (j < n && !salto(t[j]))
-                        ++j;
-                }
-                QString valor = t.mid(i + 1, j - i - 1).toString();
-                if (dobladas)
-                    valor.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-                if (cerrado)
-                    ++j; // the closing quote
-                campo.texto = valor;
-                linea += saltos;
-                i = j;
-            } else {
-                qsizetype j = i;
-                while (j < n && t[j] != u';' && !(t[j].unicode() >= 1 && t[j].unicode() <= 32))
-                    ++j;
-                campo.texto = t.mid(i, j - i).toString();
-                i = j;
-            }
-            fila.campos.append(campo);
-            pasarBlancos();
-            if (i >= n || salto(t[i]))
-                break;
-            if (t[i] == u';') {
-                ++i;
-                pasarBlancos();
-                if (i >= n || salto(t[i])) {
-                    fila.campos.append(Campo{});
-                    break;
-                }
-            }
-        }
-        pasarSalto();
-        filas.append(fila);
-    }
-    return filas;
-}
-
 void agregarLinea(QString& salida, const QList<std::optional<QString>>& valores) {
     for (qsizetype k = 0; k < valores.size(); ++k) {
         if (k > 0)

@@ -3,12 +3,13 @@
 #include "basedatos.h"
 #include "lineasrespaldo.h"
 
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
 #include <cmath>
+
+#include <sqlite3.h>
 
 namespace store::respaldo {
 
@@ -22,7 +23,7 @@ QList<Columna> columnas(Tipo tipo, std::initializer_list<const char*> nombres) {
 }
 
 Tabla hacerAnalisis() {
-    Tabla t{QStringLiteral("Analisis"), kMiembroAnalisis, {}, 43};
+    Tabla t{QStringLiteral("Analisis"), kMiembroAnalisis, {}, 43, kTopeAnalisis};
     t.columnas << Columna{QStringLiteral("AnalisisID"), Tipo::Entero}
                << columnas(Tipo::Texto,
                            {"AnalisisNombre", "AnalisisObservaciones", "AnalisisTituloGrafico", "AnalisisTituloEjeX",
@@ -49,7 +50,7 @@ Tabla hacerAnalisis() {
 }
 
 Tabla hacerEscenarios() {
-    Tabla t{QStringLiteral("Escenarios"), kMiembroEscenarios, {}, 33};
+    Tabla t{QStringLiteral("Escenarios"), kMiembroEscenarios, {}, 33, kTopeEscenarios};
     t.columnas << columnas(Tipo::Entero, {"EscenarioID", "EscenarioAnalisisID"})
                << Columna{QStringLiteral("EscenarioNombre"), Tipo::Texto}
                << columnas(Tipo::Entero,
@@ -66,7 +67,8 @@ Tabla hacerEscenarios() {
                << columnas(Tipo::Entero, {"EscenarioCondicionSuelo", "EscenarioColor"})
                << Columna{QStringLiteral("EscenarioPorcentajeCarbono"), Tipo::Real}
                << Columna{QStringLiteral("EscenarioFechaSiembra"), Tipo::Texto, QVariant(QMetaType(QMetaType::QString))}
-               << Columna{QStringLiteral("EscenarioFenologia"), Tipo::Logico, false}
+               // Shown on the phenology chart, as a scenario made in the program is.
+               << Columna{QStringLiteral("EscenarioFenologia"), Tipo::Logico, true}
                << Columna{QStringLiteral("ESCENARIOINDICEFENOLOGIA"), Tipo::Entero,
                           QVariant(QMetaType(QMetaType::LongLong))};
     return t;
@@ -78,7 +80,8 @@ Tabla hacerEstado() {
                  {{QStringLiteral("AnalisisId"), Tipo::Entero},
                   {QStringLiteral("PrecioTrigo"), Tipo::Real},
                   {QStringLiteral("RegionId"), Tipo::Entero}},
-                 3};
+                 3,
+                 kTopeEstado};
 }
 
 QString nombresColumnas(const Tabla& t, int desde = 0) {
@@ -88,9 +91,13 @@ QString nombresColumnas(const Tabla& t, int desde = 0) {
     return n.join(QStringLiteral(", "));
 }
 
+// The cause in Spanish, SQLite's own words after it.
 QString describir(const QSqlQuery& q) {
     const QSqlError e = q.lastError();
-    return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
+    const QString detalle = (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
+    bool numero = false;
+    const int codigo = e.nativeErrorCode().toInt(&numero);
+    return numero ? QStringLiteral("%1 (%2)").arg(causaSqlite(codigo), detalle) : detalle;
 }
 
 // --- writing
@@ -147,7 +154,7 @@ QByteArray volcar(const Tabla& t, const QString& extra) {
     q.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(nombresColumnas(t), t.tabla, extra);
     if (!q.exec(sql))
-        throw ErrorBaseDatos(describir(q) + QStringLiteral("\n") + sql);
+        throw ErrorBaseDatos(QStringLiteral("no se pudo leer la tabla %1: %2").arg(t.tabla, describir(q)));
     QString texto;
     QList<std::optional<QString>> valores;
     const int n = int(t.columnas.size());
@@ -159,110 +166,48 @@ QByteArray volcar(const Tabla& t, const QString& extra) {
         agregarLinea(texto, valores);
     }
     if (q.lastError().isValid())
-        throw ErrorBaseDatos(describir(q) + QStringLiteral("\n") + sql);
+        throw ErrorBaseDatos(QStringLiteral("no se pudo leer la tabla %1: %2").arg(t.tabla, describir(q)));
     return codificar(texto);
 }
 
-// --- reading
-
-QVariant valorCampo(const Columna& c, const Campo& campo, const QString& donde) {
-    auto falla = [&](const QString& que) {
-        return ErrorArchivo(
-            QStringLiteral("%1: el campo %2 no es %3: \"%4\"").arg(donde, c.nombre, que, campo.texto.left(40)));
-    };
-    switch (c.tipo) {
-    case Tipo::Texto:
-        // A quoted empty value is the empty text, never NULL (a null QString
-        // would bind as NULL).
-        if (campo.vacioDesnudo())
-            return QVariant(QMetaType(QMetaType::QString));
-        return campo.texto.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(campo.texto);
-    case Tipo::Logico: {
-        const auto b = leerLogico(campo.texto);
-        if (!b)
-            throw falla(QStringLiteral("un valor lógico (True o False)"));
-        return *b;
-    }
-    case Tipo::Real: {
-        if (campo.texto.isEmpty())
-            return QVariant(QMetaType(QMetaType::Double));
-        const auto x = leerReal(campo.texto);
-        if (!x)
-            throw falla(QStringLiteral("un número"));
-        return *x;
-    }
-    case Tipo::Entero: {
-        if (campo.texto.isEmpty())
-            return QVariant(QMetaType(QMetaType::LongLong));
-        if (const auto n = leerEntero(campo.texto))
-            return *n;
-        if (const auto x = leerReal(campo.texto))
-            return *x;
-        throw falla(QStringLiteral("un número entero"));
-    }
-    }
-    return {};
-}
-
-QList<Fila> leerTabla(const Tabla& t, const QByteArray& bytes) {
-    QList<Fila> filas;
-    const QList<Linea> lineas = partirLineas(decodificar(bytes));
-    filas.reserve(lineas.size());
-    for (const Linea& l : lineas) {
-        const QString donde = QStringLiteral("%1, línea %2").arg(t.miembro).arg(l.numero);
-        if (l.campos.size() < t.minimos)
-            throw ErrorArchivo(
-                QStringLiteral("%1: tiene %2 campos y se esperaban %3").arg(donde).arg(l.campos.size()).arg(t.minimos));
-        Fila f;
-        f.linea = l.numero;
-        f.valores.reserve(t.columnas.size());
-        for (int i = 0; i < t.columnas.size(); ++i)
-            f.valores.append(i < l.campos.size() ? valorCampo(t.columnas[i], l.campos[i], donde)
-                                                 : t.columnas[i].porDefecto);
-        filas.append(f);
-    }
-    return filas;
-}
-
-// Ids that the restores rely on: present and not repeated.
-void verificarIds(const Tabla& t, const QList<Fila>& filas) {
-    QSet<qint64> vistos;
-    for (const Fila& f : filas) {
-        const QString donde = QStringLiteral("%1, línea %2").arg(t.miembro).arg(f.linea);
-        const QVariant id = f.valores[0];
-        if (id.isNull() || id.metaType().id() != QMetaType::LongLong)
-            throw ErrorArchivo(QStringLiteral("%1: falta el id (%2)").arg(donde, t.columnas[0].nombre));
-        if (vistos.contains(id.toLongLong()))
-            throw ErrorArchivo(QStringLiteral("%1: el id %2 está repetido").arg(donde).arg(id.toLongLong()));
-        vistos.insert(id.toLongLong());
-    }
-}
-
-// A prepared insert run once per row.
-class Insercion {
-public:
-    Insercion(const Tabla& t, int desde) : q_(BDGranolex().bd()), t_(t) {
-        QStringList marcas;
-        for (int i = desde; i < t.columnas.size(); ++i)
-            marcas << QStringLiteral("?");
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(t.tabla, nombresColumnas(t, desde), marcas.join(QStringLiteral(", ")));
-        if (!q_.prepare(sql))
-            throw ErrorBaseDatos(describir(q_) + QStringLiteral("\n") + sql);
-    }
-    void ejecutar(const Fila& f, const QVariantList& valores) {
-        for (int i = 0; i < valores.size(); ++i)
-            q_.bindValue(i, valores[i]);
-        if (!q_.exec())
-            throw ErrorArchivo(QStringLiteral("%1, línea %2: %3").arg(t_.miembro).arg(f.linea).arg(describir(q_)));
-    }
-
-private:
-    QSqlQuery q_;
-    const Tabla& t_;
-};
-
 } // namespace
+
+QString causaSqlite(int codigo) {
+    switch (codigo & 0xFF) {
+    case SQLITE_CONSTRAINT:
+        switch (codigo) {
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_UNIQUE:
+            return QStringLiteral("una clave repetida");
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return QStringLiteral("falta un valor obligatorio");
+        default:
+            return QStringLiteral("la base de datos rechazó la fila");
+        }
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("la base de datos está en uso por otro programa");
+    case SQLITE_FULL:
+        return QStringLiteral("el disco está lleno");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("la base de datos no se puede modificar");
+    case SQLITE_IOERR:
+        return QStringLiteral("falló la lectura o escritura del disco");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("la base de datos está dañada");
+    case SQLITE_NOMEM:
+        return QStringLiteral("no hay memoria suficiente");
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE:
+        return QStringLiteral("un valor que la base de datos no admite");
+    default:
+        return QStringLiteral("la base de datos rechazó la operación");
+    }
+}
 
 const Tabla& tablaAnalisis() {
     static const Tabla t = hacerAnalisis();
@@ -288,89 +233,6 @@ QList<QPair<QString, QByteArray>> miembrosDelRespaldo() {
 
 void guardarRespaldo(const QString& destino) {
     escribirZip(destino, miembrosDelRespaldo());
-}
-
-Contenido interpretar(const QHash<QString, QByteArray>& miembros) {
-    Contenido c;
-    c.analisis = leerTabla(tablaAnalisis(), miembros.value(kMiembroAnalisis));
-    verificarIds(tablaAnalisis(), c.analisis);
-    c.escenarios = leerTabla(tablaEscenarios(), miembros.value(kMiembroEscenarios));
-    verificarIds(tablaEscenarios(), c.escenarios);
-    const QList<Fila> estado = leerTabla(tablaEstado(), miembros.value(kMiembroEstado));
-    if (estado.isEmpty())
-        throw ErrorArchivo(QStringLiteral("%1: no tiene la fila de estado").arg(kMiembroEstado));
-    if (estado.size() > 1)
-        throw ErrorArchivo(
-            QStringLiteral("%1, línea %2: hay más de una fila de estado").arg(kMiembroEstado).arg(estado[1].linea));
-    c.estado = estado.first();
-    return c;
-}
-
-Contenido leerRespaldo(const QString& archivo) {
-    return interpretar(leerMiembros(archivo, {kMiembroAnalisis, kMiembroEscenarios, kMiembroEstado}));
-}
-
-void reemplazarDatos(const Contenido& contenido) {
-    Transaccion t;
-    ejecutar(QStringLiteral("DELETE FROM Analisis"));
-    ejecutar(QStringLiteral("DELETE FROM Escenarios"));
-    ejecutar(QStringLiteral("DELETE FROM Estado"));
-    Insercion analisis(tablaAnalisis(), 0);
-    for (const Fila& f : contenido.analisis)
-        analisis.ejecutar(f, f.valores);
-    Insercion escenarios(tablaEscenarios(), 0);
-    for (const Fila& f : contenido.escenarios)
-        escenarios.ejecutar(f, f.valores);
-    Insercion estado(tablaEstado(), 0);
-    estado.ejecutar(contenido.estado, contenido.estado.valores);
-    t.confirmar();
-}
-
-void agregarDatos(const Contenido& contenido) {
-    Transaccion t;
-    QSqlQuery q(BDGranolex().bd());
-    if (!q.exec(QStringLiteral("SELECT max(AnalisisID) FROM Analisis")) || !q.next())
-        throw ErrorBaseDatos(describir(q));
-    qint64 siguiente = q.value(0).isNull() ? 1 : q.value(0).toLongLong() + 1;
-    q.finish();
-
-    QHash<qint64, qint64> nuevos;
-    Insercion analisis(tablaAnalisis(), 0);
-    for (const Fila& f : contenido.analisis) {
-        nuevos.insert(f.valores[0].toLongLong(), siguiente);
-        QVariantList v = f.valores;
-        v[0] = siguiente++;
-        analisis.ejecutar(f, v);
-    }
-    // The database gives each scenario a new id.
-    Insercion escenarios(tablaEscenarios(), 1);
-    for (const Fila& f : contenido.escenarios) {
-        const QVariant anterior = f.valores[1];
-        if (anterior.isNull() || !nuevos.contains(anterior.toLongLong()))
-            continue;
-        QVariantList v = f.valores.mid(1);
-        v[0] = nuevos.value(anterior.toLongLong());
-        escenarios.ejecutar(f, v);
-    }
-    // The state row: the analysis shown is the restored one it named; one
-    // the archive does not hold would name an unrelated analysis here, so
-    // the current one stays.
-    QVariantList e = contenido.estado.valores;
-    const QVariant analisisId = e[0];
-    const bool mapeado = !analisisId.isNull() && nuevos.contains(analisisId.toLongLong());
-    const QString sql = mapeado ? QStringLiteral("UPDATE Estado SET AnalisisId = ?, PrecioTrigo = ?, RegionId = ?")
-                                : QStringLiteral("UPDATE Estado SET PrecioTrigo = ?, RegionId = ?");
-    QVariantList valores;
-    if (mapeado)
-        valores << nuevos.value(analisisId.toLongLong());
-    valores << e[1] << e[2];
-    if (ejecutar(sql, valores) == 0) {
-        Insercion estado(tablaEstado(), 0);
-        if (mapeado)
-            e[0] = nuevos.value(analisisId.toLongLong());
-        estado.ejecutar(contenido.estado, e);
-    }
-    t.confirmar();
 }
 
 } // namespace store::respaldo

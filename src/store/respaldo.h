@@ -9,12 +9,16 @@
 // phenology flag and index), which older readers ignore. Lines without the
 // later columns restore with their defaults.
 //
-// A restore reads and checks the three members in memory before it changes
-// anything, then writes everything in one transaction: it either restores
-// all of the archive or changes nothing.
+// A restore reads the members a row at a time, checks each row (its fields,
+// its id, its analysis) and writes it at once, all in one transaction: it
+// either restores all of the archive or changes nothing. Nothing but the
+// row being read is held in memory, and each member has a cap that fits
+// what the program itself writes, so a hostile archive is refused early and
+// small.
 
 #include "zipmemoria.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -43,24 +47,29 @@ struct Tabla {
     // How many of the columns the older archives carried: a line must hold
     // at least these.
     int minimos;
+    // The largest member read.
+    qint64 tope;
 };
+
+// The caps of the members. The state member holds one short line. The
+// others leave room for tens of thousands of analyses and scenarios (5,000
+// analyses of 10 scenarios each write about 3 and 25 MB).
+inline constexpr qint64 kTopeAnalisis = 64LL * 1024 * 1024;
+inline constexpr qint64 kTopeEscenarios = 128LL * 1024 * 1024;
+inline constexpr qint64 kTopeEstado = 4 * 1024;
+
+// The cause of an SQLite error code (extended or not) in Spanish: "una clave
+// repetida", "la base de datos está en uso por otro programa", ...
+QString causaSqlite(int codigo);
 
 const Tabla& tablaAnalisis();
 const Tabla& tablaEscenarios();
 const Tabla& tablaEstado();
 
-// One row read from a member: the line it began on and a value per column
-// of its table, ready to bind (NULL where the column had no value).
-struct Fila {
-    int linea = 0;
-    QVariantList valores;
-};
-
-// The checked contents of an archive.
-struct Contenido {
-    QList<Fila> analisis;
-    QList<Fila> escenarios;
-    Fila estado;
+// What a checked archive holds.
+struct Resumen {
+    qsizetype analisis = 0;
+    qsizetype escenarios = 0;
 };
 
 // The three members of a backup of the open database, in archive order.
@@ -68,20 +77,21 @@ QList<QPair<QString, QByteArray>> miembrosDelRespaldo();
 // Writes the backup of the open database to the file destino.
 void guardarRespaldo(const QString& destino);
 
-// Reads and checks the members (by name, as leerMiembros gives them). A
-// fault throws ErrorArchivo naming the member and the line:
-// "escenario.txt, línea 12: ...".
-Contenido interpretar(const QHash<QString, QByteArray>& miembros);
-// Reads and checks the archive in the file.
-Contenido leerRespaldo(const QString& archivo);
+// Reads and checks the whole archive, in the file or in bytes, without
+// changing anything. Every fault throws ErrorArchivo naming the member and,
+// where there is one, the line: "escenario.txt, línea 12: ...".
+Resumen revisarRespaldo(const QString& archivo);
+Resumen revisarRespaldoDe(const QByteArray& datos);
 
 // Replaces all analyses, scenarios and the state row by those of the
-// archive, keeping their ids. One transaction.
-void reemplazarDatos(const Contenido& contenido);
+// archive in the file, keeping their ids. One transaction.
+void reemplazarDatos(const QString& archivo);
 // Adds the archive's analyses under new ids (one above the highest existing
 // id, in file order) with their scenarios, and takes its state row with the
-// analysis id mapped the same way. Scenarios whose analysis is not in the
-// archive are skipped. One transaction.
-void agregarDatos(const Contenido& contenido);
+// analysis id mapped the same way. One transaction.
+void agregarDatos(const QString& archivo);
+// Both refuse, changing nothing, an archive with a fault that revisarRespaldo
+// finds, ids that would pass the largest whole number, or a row the database
+// refuses (ErrorBaseDatos, the cause in Spanish).
 
 } // namespace store::respaldo

@@ -5,8 +5,6 @@
 
 #include <zip.h>
 
-#include <memory>
-
 namespace store {
 
 namespace {
@@ -23,103 +21,206 @@ QString textoError(int codigo) {
     return t;
 }
 
-struct CerrarZip {
-    void operator()(zip_t* z) const { zip_discard(z); }
-};
-using Zip = std::unique_ptr<zip_t, CerrarZip>;
-
-QByteArray leerMiembro(zip_t* z, zip_uint64_t indice, const QString& nombre, qint64 tope) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(z, indice, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        throw ErrorArchivo(QStringLiteral("no se pudo leer el miembro \"%1\" del archivo").arg(nombre));
-    if (st.size > zip_uint64_t(tope))
-        throw ErrorArchivo(QStringLiteral("el miembro \"%1\" es demasiado grande (%2 bytes; a lo sumo %3)")
-                               .arg(nombre)
-                               .arg(st.size)
-                               .arg(tope));
-    zip_file_t* f = zip_fopen_index(z, indice, 0);
-    if (!f)
-        throw ErrorArchivo(
-            QStringLiteral("no se pudo abrir el miembro \"%1\": %2").arg(nombre, QString::fromUtf8(zip_strerror(z))));
-    QByteArray datos(qsizetype(st.size), Qt::Uninitialized);
-    qint64 leidos = 0;
-    while (leidos < qint64(st.size)) {
-        const zip_int64_t n = zip_fread(f, datos.data() + leidos, st.size - zip_uint64_t(leidos));
-        if (n <= 0)
-            break;
-        leidos += n;
-    }
-    // One byte more than announced means the stored size lied: refuse it
-    // rather than cut the member short.
-    char sobra = 0;
-    const bool demas = leidos == qint64(st.size) && zip_fread(f, &sobra, 1) > 0;
-    const QString motivo = QString::fromUtf8(zip_file_strerror(f));
-    zip_fclose(f);
-    if (leidos != qint64(st.size) || demas)
-        throw ErrorArchivo(QStringLiteral("no se pudo leer el miembro \"%1\": %2").arg(nombre, motivo));
-    return datos;
+// The Spanish cause, then libzip's own words as detail.
+QString explicar(int codigo, const QString& detalle) {
+    return QStringLiteral("%1 (%2)").arg(causaZip(codigo), detalle);
 }
 
-QHash<QString, QByteArray> leerDe(zip_t* z, const QStringList& buscados, qint64 tope) {
-    const zip_int64_t cantidad = zip_get_num_entries(z, 0);
-    QHash<QString, zip_uint64_t> hallados;
+zip_t* comoZip(void* z) {
+    return static_cast<zip_t*>(z);
+}
+
+} // namespace
+
+QString causaZip(int codigo) {
+    switch (codigo) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("no es un archivo zip");
+    case ZIP_ER_NOENT:
+        return QStringLiteral("el archivo no existe");
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return QStringLiteral("no se pudo leer el archivo");
+    case ZIP_ER_CRC:
+    case ZIP_ER_INCONS:
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_EOF:
+    case ZIP_ER_COMPRESSED_DATA:
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("el archivo zip está dañado");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("no hay memoria suficiente");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("el archivo zip usa un método de compresión que el programa no conoce");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("el archivo zip está cifrado");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_REMOVE:
+        return QStringLiteral("no se pudo escribir el archivo");
+    default:
+        return QStringLiteral("falló la biblioteca de archivos zip");
+    }
+}
+
+ArchivoZip::ArchivoZip(const QString& archivo, const QStringList& buscados) {
+    int codigo = 0;
+    zip_ = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo);
+    if (!zip_)
+        throw ErrorArchivo(QStringLiteral("\"%1\" no se puede abrir: %2")
+                               .arg(QDir::toNativeSeparators(archivo), explicar(codigo, textoError(codigo))));
+    ubicar(buscados);
+}
+
+ArchivoZip::ArchivoZip(const QByteArray& datos, const QStringList& buscados) {
+    zip_error_t e;
+    zip_error_init(&e);
+    zip_source_t* fuente = zip_source_buffer_create(datos.constData(), zip_uint64_t(datos.size()), 0, &e);
+    if (fuente)
+        zip_ = zip_open_from_source(fuente, ZIP_RDONLY, &e);
+    if (!zip_) {
+        zip_source_free(fuente);
+        const QString t = explicar(zip_error_code_zip(&e), textoError(&e));
+        zip_error_fini(&e);
+        throw ErrorArchivo(QStringLiteral("el archivo no se puede abrir: %1").arg(t));
+    }
+    zip_error_fini(&e);
+    ubicar(buscados);
+}
+
+ArchivoZip::~ArchivoZip() {
+    if (zip_)
+        zip_discard(comoZip(zip_));
+}
+
+void ArchivoZip::ubicar(const QStringList& buscados) {
+    // A constructor that throws runs no destructor: the archive is closed here.
+    try {
+        buscar(buscados);
+    } catch (...) {
+        zip_discard(comoZip(zip_));
+        zip_ = nullptr;
+        throw;
+    }
+}
+
+void ArchivoZip::buscar(const QStringList& buscados) {
+    const zip_int64_t cantidad = zip_get_num_entries(comoZip(zip_), 0);
     for (zip_int64_t i = 0; i < cantidad; ++i) {
-        const char* crudo = zip_get_name(z, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char* crudo = zip_get_name(comoZip(zip_), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!crudo)
             continue;
         const QString base = nombreBase(QString::fromUtf8(crudo));
         for (const QString& b : buscados) {
             if (base.compare(b, Qt::CaseInsensitive) != 0)
                 continue;
-            if (hallados.contains(b))
+            if (indices_.contains(b))
                 throw ErrorArchivo(QStringLiteral("el archivo tiene más de un miembro \"%1\"").arg(b));
-            hallados.insert(b, zip_uint64_t(i));
+            indices_.insert(b, quint64(i));
         }
     }
-    QHash<QString, QByteArray> miembros;
-    for (const QString& b : buscados) {
-        if (!hallados.contains(b))
+    for (const QString& b : buscados)
+        if (!indices_.contains(b))
             throw ErrorArchivo(QStringLiteral("falta el miembro \"%1\" en el archivo").arg(b));
-        miembros.insert(b, leerMiembro(z, hallados.value(b), b, tope));
-    }
-    return miembros;
 }
 
-} // namespace
+std::unique_ptr<ArchivoZip::Miembro> ArchivoZip::abrir(const QString& buscado, qint64 tope) const {
+    const zip_uint64_t indice = indices_.value(buscado);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(comoZip(zip_), indice, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        throw ErrorArchivo(QStringLiteral("no se pudo leer el miembro \"%1\" del archivo").arg(buscado));
+    if (st.size > zip_uint64_t(tope))
+        throw ErrorArchivo(QStringLiteral("el miembro \"%1\" es demasiado grande (%2 bytes; a lo sumo %3)")
+                               .arg(buscado)
+                               .arg(st.size)
+                               .arg(tope));
+    zip_file_t* f = zip_fopen_index(comoZip(zip_), indice, 0);
+    if (!f) {
+        zip_error_t* e = zip_get_error(comoZip(zip_));
+        throw ErrorArchivo(QStringLiteral("no se pudo abrir el miembro \"%1\": %2")
+                               .arg(buscado, explicar(zip_error_code_zip(e), textoError(e))));
+    }
+    return std::unique_ptr<Miembro>(new Miembro(f, buscado, qint64(st.size), tope));
+}
+
+ArchivoZip::Miembro::Miembro(void* archivo, const QString& nombre, qint64 tamano, qint64 tope)
+    : archivo_(archivo), nombre_(nombre), tamano_(tamano), tope_(tope) {}
+
+ArchivoZip::Miembro::~Miembro() {
+    zip_fclose(static_cast<zip_file_t*>(archivo_));
+}
+
+qsizetype ArchivoZip::Miembro::leer(char* destino, qsizetype maximo) {
+    if (terminado_ || maximo <= 0)
+        return 0;
+    auto* f = static_cast<zip_file_t*>(archivo_);
+    const zip_int64_t n = zip_fread(f, destino, zip_uint64_t(maximo));
+    if (n < 0) {
+        // Among others the CRC check, which libzip makes on the read that
+        // reaches the member's end.
+        zip_error_t* e = zip_file_get_error(f);
+        throw ErrorArchivo(QStringLiteral("no se pudo leer el miembro \"%1\": %2")
+                               .arg(nombre_, explicar(zip_error_code_zip(e), textoError(e))));
+    }
+    leidos_ += n;
+    if (leidos_ > tope_)
+        throw ErrorArchivo(
+            QStringLiteral("el miembro \"%1\" es demasiado grande (más de %2 bytes)").arg(nombre_).arg(tope_));
+    if (leidos_ > tamano_)
+        throw ErrorArchivo(
+            QStringLiteral("no se pudo leer el miembro \"%1\": %2")
+                .arg(nombre_,
+                     explicar(ZIP_ER_INCONS, QStringLiteral("más datos que los %1 bytes anunciados").arg(tamano_))));
+    if (n == 0) {
+        terminado_ = true;
+        if (leidos_ != tamano_)
+            throw ErrorArchivo(
+                QStringLiteral("no se pudo leer el miembro \"%1\": %2")
+                    .arg(nombre_, explicar(ZIP_ER_INCONS,
+                                           QStringLiteral("%1 bytes de los %2 anunciados").arg(leidos_).arg(tamano_))));
+    }
+    return qsizetype(n);
+}
 
 QString nombreBase(const QString& nombreGuardado) {
     const qsizetype corte = qMax(nombreGuardado.lastIndexOf(u'/'), nombreGuardado.lastIndexOf(u'\\'));
     return nombreGuardado.mid(corte + 1);
 }
 
+namespace {
+
+QHash<QString, QByteArray> leerTodos(const ArchivoZip& zip, const QStringList& buscados, qint64 tope) {
+    QHash<QString, QByteArray> miembros;
+    for (const QString& b : buscados) {
+        auto m = zip.abrir(b, tope);
+        QByteArray datos;
+        qsizetype n = 0;
+        do {
+            const qsizetype antes = datos.size();
+            datos.resize(antes + (1 << 16));
+            n = m->leer(datos.data() + antes, 1 << 16);
+            datos.resize(antes + n);
+        } while (n > 0);
+        miembros.insert(b, datos);
+    }
+    return miembros;
+}
+
+} // namespace
+
 QHash<QString, QByteArray> leerMiembros(const QString& archivo, const QStringList& buscados, qint64 tope) {
-    int codigo = 0;
-    Zip z(zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo));
-    if (!z)
-        throw ErrorArchivo(QStringLiteral("\"%1\" no es un archivo zip que se pueda leer (%2)")
-                               .arg(QDir::toNativeSeparators(archivo), textoError(codigo)));
-    return leerDe(z.get(), buscados, tope);
+    return leerTodos(ArchivoZip(archivo, buscados), buscados, tope);
 }
 
 QHash<QString, QByteArray> leerMiembrosDe(const QByteArray& datos, const QStringList& buscados, qint64 tope) {
-    zip_error_t e;
-    zip_error_init(&e);
-    zip_source_t* fuente = zip_source_buffer_create(datos.constData(), zip_uint64_t(datos.size()), 0, &e);
-    if (!fuente) {
-        const QString t = textoError(&e);
-        zip_error_fini(&e);
-        throw ErrorArchivo(QStringLiteral("no se pudo leer el archivo zip (%1)").arg(t));
-    }
-    Zip z(zip_open_from_source(fuente, ZIP_RDONLY, &e));
-    if (!z) {
-        zip_source_free(fuente);
-        const QString t = textoError(&e);
-        zip_error_fini(&e);
-        throw ErrorArchivo(QStringLiteral("no es un archivo zip que se pueda leer (%1)").arg(t));
-    }
-    zip_error_fini(&e);
-    return leerDe(z.get(), buscados, tope);
+    return leerTodos(ArchivoZip(datos, buscados), buscados, tope);
 }
 
 void escribirZip(const QString& destino, const QList<QPair<QString, QByteArray>>& miembros) {
@@ -127,25 +228,28 @@ void escribirZip(const QString& destino, const QList<QPair<QString, QByteArray>>
     int codigo = 0;
     // libzip writes into a temporary file beside the target and renames it
     // over the target in zip_close: nothing of the old file is touched before.
-    Zip z(zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo));
+    zip_t* z = zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
     if (!z)
-        throw ErrorArchivo(QStringLiteral("no se pudo crear \"%1\" (%2)").arg(nativo, textoError(codigo)));
+        throw ErrorArchivo(
+            QStringLiteral("no se pudo crear \"%1\": %2").arg(nativo, explicar(codigo, textoError(codigo))));
+    auto fallar = [&](const QString& que) {
+        zip_error_t* e = zip_get_error(z);
+        const QString t = explicar(zip_error_code_zip(e), textoError(e));
+        zip_discard(z);
+        return ErrorArchivo(que + QStringLiteral(": ") + t);
+    };
     for (const auto& [nombre, datos] : miembros) {
-        zip_source_t* fuente = zip_source_buffer(z.get(), datos.constData(), zip_uint64_t(datos.size()), 0);
+        zip_source_t* fuente = zip_source_buffer(z, datos.constData(), zip_uint64_t(datos.size()), 0);
         const zip_int64_t i =
-            fuente ? zip_file_add(z.get(), nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
-                   : -1;
+            fuente ? zip_file_add(z, nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
         if (i < 0) {
             zip_source_free(fuente);
-            throw ErrorArchivo(QStringLiteral("no se pudo agregar \"%1\" a \"%2\" (%3)")
-                                   .arg(nombre, nativo, QString::fromUtf8(zip_strerror(z.get()))));
+            throw fallar(QStringLiteral("no se pudo agregar \"%1\" a \"%2\"").arg(nombre, nativo));
         }
-        zip_set_file_compression(z.get(), zip_uint64_t(i), ZIP_CM_DEFLATE, 0);
+        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 0);
     }
-    if (zip_close(z.get()) != 0)
-        throw ErrorArchivo(
-            QStringLiteral("no se pudo escribir \"%1\" (%2)").arg(nativo, QString::fromUtf8(zip_strerror(z.get()))));
-    (void)z.release(); // closed: nothing left to discard
+    if (zip_close(z) != 0)
+        throw fallar(QStringLiteral("no se pudo escribir \"%1\"").arg(nativo));
 }
 
 } // namespace store

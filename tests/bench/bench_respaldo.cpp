@@ -1,13 +1,22 @@
-// How long the data operations take on a full database: the backup of 1,000
-// analyses with 10 scenarios each, its two restores, the regions import of
-// about 20,000 curve rows and the compaction of a 4 MB database. Each job
-// runs 5 times; the median is printed. Run by hand:
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_respaldo
+// How long the data operations take on a full database, and what they cost
+// in memory. Run by hand:
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_respaldo [respaldo|bombas|otros]
+// respaldo: the backup of 1,000 and 5,000 analyses with 10 scenarios each,
+//   and its two restores, beside the limit of the same work: reading the
+//   archive's members plus a prepared INSERT of the same rows, bound by
+//   position, in one transaction (the rows converted beforehand). Each job
+//   runs 7 times: min, median and p90; the peak memory of a restore is
+//   measured above what the process held before it.
+// bombas: hostile archives (members that expand to tens of MB) checked.
+// otros: the regions import of about 20,000 curve rows and the compaction
+//   of a 4 MB database.
 
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "compactacion.h"
 #include "importacion.h"
+#include "lineasrespaldo.h"
+#include "medicion.h"
 #include "respaldo.h"
 #include "zipmemoria.h"
 
@@ -16,18 +25,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTextStream>
 
+#include <malloc.h>
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <functional>
+#include <variant>
 
 namespace {
 
-// The median of 5 runs, in milliseconds; preparar runs untimed before each.
-double mediana(const std::function<void()>& trabajo, const std::function<void()>& preparar = {}) {
+using medicion::Cifras;
+
+// Run times of a job, in milliseconds; preparar runs untimed before each.
+Cifras medir(int veces, const std::function<void()>& trabajo, const std::function<void()>& preparar = {}) {
     QList<double> ms;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < veces; ++i) {
         if (preparar)
             preparar();
         QElapsedTimer t;
@@ -35,15 +51,43 @@ double mediana(const std::function<void()>& trabajo, const std::function<void()>
         trabajo();
         ms << double(t.nsecsElapsed()) / 1e6;
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[2];
+    return medicion::cifras(ms);
 }
 
-void llenarAnalisis() {
+QString texto(const Cifras& c) {
+    return QStringLiteral("min %1 ms, mediana %2 ms, p90 %3 ms")
+        .arg(c.minimo, 0, 'f', 1)
+        .arg(c.mediana, 0, 'f', 1)
+        .arg(c.p90, 0, 'f', 1);
+}
+
+// The process's resident memory now and at its peak since the last reset, KiB.
+qint64 memoria(const char* campo) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(campo))
+            return l.mid(qsizetype(strlen(campo))).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// The peak memory a job adds to what the process held before it, in KiB.
+qint64 picoDe(const std::function<void()>& trabajo) {
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5"); // resets the peak to the current size
+    f.close();
+    const qint64 antes = memoria("VmRSS:");
+    trabajo();
+    return memoria("VmHWM:") - antes;
+}
+
+void llenarAnalisis(int cantidad) {
     store::ejecutar("DELETE FROM Escenarios");
     store::ejecutar("DELETE FROM Analisis");
     store::Transaccion t;
-    for (int a = 1; a <= 1000; ++a) {
+    for (int a = 1; a <= cantidad; ++a) {
         store::ejecutar(
             "INSERT INTO Analisis (AnalisisID, AnalisisNombre, AnalisisObservaciones, AnalisisTituloGrafico, "
             "AnalisisCostoFertTn, AnalisisNDispRef, AnalisisFertilizanteID) VALUES (?, ?, ?, ?, ?, ?, 1)",
@@ -67,6 +111,168 @@ void llenarAnalisis() {
                  e * 2});
     }
     t.confirmar();
+}
+
+sqlite3* conexion() {
+    const QVariant h = store::BDGranolex().bd().driver()->handle();
+    return *static_cast<sqlite3* const*>(h.data());
+}
+
+// The rows of a member converted beforehand, ready to bind.
+using Valor = std::variant<std::monostate, qint64, double, QByteArray>;
+using Filas = QList<QList<Valor>>;
+
+Filas convertir(const store::respaldo::Tabla& t, const QByteArray& bytes) {
+    using namespace store::respaldo;
+    Filas filas;
+    for (const Linea& l : partirLineas(decodificar(bytes))) {
+        QList<Valor> f;
+        for (qsizetype i = 0; i < t.columnas.size(); ++i) {
+            const Campo c = i < l.campos.size() ? l.campos[i] : Campo{};
+            if (c.texto.isEmpty() && t.columnas[i].tipo != Tipo::Texto)
+                f << std::monostate{};
+            else if (t.columnas[i].tipo == Tipo::Texto)
+                f << (c.vacioDesnudo() ? Valor{} : Valor{c.texto.toUtf8()});
+            else if (t.columnas[i].tipo == Tipo::Logico)
+                f << Valor{qint64(leerLogico(c.texto).value_or(false))};
+            else if (const auto n = leerEntero(c.texto))
+                f << Valor{*n};
+            else
+                f << Valor{leerReal(c.texto).value_or(0)};
+        }
+        filas << f;
+    }
+    return filas;
+}
+
+// The limit: a prepared INSERT per row, bound by position, one transaction.
+void insertarCrudo(const store::respaldo::Tabla& t, const Filas& filas, int desde) {
+    sqlite3* db = conexion();
+    QStringList nombres, marcas;
+    for (qsizetype i = desde; i < t.columnas.size(); ++i) {
+        nombres << t.columnas[i].nombre;
+        marcas << "?";
+    }
+    const QByteArray sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.tabla, nombres.join(", "), marcas.join(", ")).toUtf8();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+    for (const auto& f : filas) {
+        for (qsizetype i = desde; i < f.size(); ++i) {
+            const int p = int(i - desde + 1);
+            const Valor& v = f[i];
+            if (const auto* n = std::get_if<qint64>(&v))
+                sqlite3_bind_int64(s, p, *n);
+            else if (const auto* x = std::get_if<double>(&v))
+                sqlite3_bind_double(s, p, *x);
+            else if (const auto* b = std::get_if<QByteArray>(&v))
+                sqlite3_bind_text(s, p, b->constData(), int(b->size()), SQLITE_STATIC);
+            else
+                sqlite3_bind_null(s, p);
+        }
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+}
+
+void respaldo(QTextStream& out, const CarpetaPrograma& carpeta) {
+    using namespace store::respaldo;
+    const QStringList nombres{kMiembroAnalisis, kMiembroEscenarios, kMiembroEstado};
+    for (int cantidad : {1000, 5000}) {
+        llenarAnalisis(cantidad);
+        const QString copia = carpeta.archivo(QStringLiteral("copia%1.zip").arg(cantidad));
+        const Cifras guardar = medir(5, [&] { guardarRespaldo(copia); });
+        const auto miembros = store::leerMiembros(copia, nombres);
+        qint64 textoBytes = 0;
+        for (const auto& m : miembros)
+            textoBytes += m.size();
+        out << cantidad << " análisis x 10 escenarios: archivo " << QFileInfo(copia).size() / 1024 << " KiB, texto "
+            << textoBytes / 1024 << " KiB\n";
+        out << "  respaldo: " << texto(guardar) << "\n";
+
+        // The limit, from rows converted beforehand.
+        const Filas analisis = convertir(tablaAnalisis(), miembros.value(kMiembroAnalisis));
+        const Filas escenarios = convertir(tablaEscenarios(), miembros.value(kMiembroEscenarios));
+        const Filas estado = convertir(tablaEstado(), miembros.value(kMiembroEstado));
+        const Cifras lectura = medir(7, [&] { (void)store::leerMiembros(copia, nombres); });
+        const Cifras crudoReemplazo = medir(7, [&] {
+            store::Transaccion t;
+            store::ejecutar("DELETE FROM Analisis");
+            store::ejecutar("DELETE FROM Escenarios");
+            store::ejecutar("DELETE FROM Estado");
+            insertarCrudo(tablaAnalisis(), analisis, 0);
+            insertarCrudo(tablaEscenarios(), escenarios, 0);
+            insertarCrudo(tablaEstado(), estado, 0);
+            t.confirmar();
+        });
+        Filas nuevos = analisis;
+        const Cifras crudoAgregado = medir(
+            7,
+            [&] {
+                store::Transaccion t;
+                insertarCrudo(tablaAnalisis(), nuevos, 0);
+                insertarCrudo(tablaEscenarios(), escenarios, 1);
+                t.confirmar();
+            },
+            [&] {
+                store::ejecutar("DELETE FROM Escenarios WHERE EscenarioAnalisisID > ?", {cantidad});
+                store::ejecutar("DELETE FROM Analisis WHERE AnalisisID > ?", {cantidad});
+                for (qsizetype i = 0; i < nuevos.size(); ++i)
+                    nuevos[i][0] = qint64(cantidad + i + 1);
+            });
+        out << "  lectura de los miembros: " << texto(lectura) << "\n";
+        out << "  límite reemplazando (lectura + inserción cruda): mediana " << lectura.mediana + crudoReemplazo.mediana
+            << " ms (inserción " << texto(crudoReemplazo) << ")\n";
+        out << "  límite agregando (lectura + inserción cruda): mediana " << lectura.mediana + crudoAgregado.mediana
+            << " ms (inserción " << texto(crudoAgregado) << ")\n";
+
+        const Cifras reemplazar = medir(7, [&] { reemplazarDatos(copia); });
+        out << "  recuperación reemplazando: " << texto(reemplazar) << ", "
+            << reemplazar.mediana / (lectura.mediana + crudoReemplazo.mediana) << " veces el límite\n";
+        const Cifras agregar = medir(
+            7, [&] { agregarDatos(copia); }, [&] { reemplazarDatos(copia); });
+        out << "  recuperación agregando: " << texto(agregar) << ", "
+            << agregar.mediana / (lectura.mediana + crudoAgregado.mediana) << " veces el límite\n";
+        const qint64 picoReemplazo = picoDe([&] { reemplazarDatos(copia); });
+        const qint64 picoAgregado = picoDe([&] { agregarDatos(copia); });
+        out << "  memoria pico sobre la previa: reemplazando " << picoReemplazo << " KiB, agregando " << picoAgregado
+            << " KiB (" << double(qMax(picoReemplazo, picoAgregado)) * 1024 / double(textoBytes)
+            << " veces el texto del archivo)\n";
+        out.flush();
+    }
+}
+
+void bombas(QTextStream& out, const CarpetaPrograma& carpeta) {
+    using namespace store::respaldo;
+    QByteArray lineas;
+    while (lineas.size() < 25 * 1024 * 1024)
+        lineas += "\"1\";\"1\";\"1\"\r\n";
+    struct Caso {
+        const char* nombre;
+        QList<QPair<QString, QByteArray>> miembros;
+    };
+    const QList<Caso> casos{
+        {"estado.txt de 25 MB", {{"analisis.txt", ""}, {"escenario.txt", ""}, {"estado.txt", lineas}}},
+        {"analisis.txt de 25 MB",
+         {{"analisis.txt", lineas}, {"escenario.txt", ""}, {"estado.txt", "\"1\";\"1\";\"1\""}}},
+    };
+    for (const Caso& c : casos) {
+        const QString archivo = carpeta.archivo("bomba.zip");
+        store::escribirZip(archivo, c.miembros);
+        QString error;
+        QElapsedTimer t;
+        t.start();
+        const qint64 pico = picoDe([&] {
+            try {
+                (void)revisarRespaldo(archivo);
+            } catch (const std::exception& e) {
+                error = QString::fromUtf8(e.what());
+            }
+        });
+        out << c.nombre << " (archivo de " << QFileInfo(archivo).size() / 1024 << " KiB): rechazada en "
+            << t.nsecsElapsed() / 1e6 << " ms, memoria pico " << pico << " KiB: " << error << "\n";
+    }
 }
 
 // A regions file with about 20,000 curve rows, made from the shipped one.
@@ -107,34 +313,31 @@ QString regionesGrandes(const CarpetaPrograma& c) {
     return dat;
 }
 
+void otros(QTextStream& out, const CarpetaPrograma& carpeta) {
+    const QString dat = regionesGrandes(carpeta);
+    out << "importación de núcleos: " << texto(medir(5, [&] { store::importacion::importarNucleos(dat); })) << "\n";
+
+    // A database of about 4 MB with deleted rows to reclaim.
+    llenarAnalisis(1000);
+    store::ejecutar("DELETE FROM Escenarios WHERE EscenarioID % 4 = 0");
+    out << "tamaño antes de compactar: " << QFileInfo(carpeta.archivo("zeagron2.mdb")).size() / 1024 << " KiB\n";
+    const Cifras compactar = medir(5, [&] { store::compactarBaseDatos(carpeta.ruta()); });
+    out << "compactación (" << QFileInfo(carpeta.archivo("zeagron2.mdb")).size() / 1024 << " KiB): " << texto(compactar)
+        << "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     CarpetaPrograma carpeta;
-    llenarAnalisis();
-    const QString copia = carpeta.archivo("copia.zip");
-
-    const double guardar = mediana([&] { store::respaldo::guardarRespaldo(copia); });
-    out << "respaldo de 1000 análisis x 10 escenarios (" << QFileInfo(copia).size() / 1024 << " KiB): " << guardar
-        << " ms\n";
-    const double reemplazar = mediana([&] { store::respaldo::reemplazarDatos(store::respaldo::leerRespaldo(copia)); });
-    out << "recuperación reemplazando: " << reemplazar << " ms\n";
-    const double agregar = mediana([&] { store::respaldo::agregarDatos(store::respaldo::leerRespaldo(copia)); },
-                                   [&] { store::respaldo::reemplazarDatos(store::respaldo::leerRespaldo(copia)); });
-    out << "recuperación agregando: " << agregar << " ms\n";
-
-    const QString dat = regionesGrandes(carpeta);
-    const double importar = mediana([&] { store::importacion::importarNucleos(dat); });
-    out << "importación de núcleos: " << importar << " ms\n";
-
-    // A database of about 4 MB with deleted rows to reclaim.
-    store::respaldo::reemplazarDatos(store::respaldo::leerRespaldo(copia));
-    store::ejecutar("DELETE FROM Escenarios WHERE EscenarioID % 4 = 0");
-    out << "tamaño antes de compactar: " << QFileInfo(carpeta.archivo("zeagron2.mdb")).size() / 1024 << " KiB\n";
-    const double compactar = mediana([&] { store::compactarBaseDatos(carpeta.ruta()); });
-    out << "compactación (" << QFileInfo(carpeta.archivo("zeagron2.mdb")).size() / 1024 << " KiB): " << compactar
-        << " ms\n";
+    const QString que = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (que.isEmpty() || que == "respaldo")
+        respaldo(out, carpeta);
+    if (que.isEmpty() || que == "bombas")
+        bombas(out, carpeta);
+    if (que.isEmpty() || que == "otros")
+        otros(out, carpeta);
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -53,23 +54,64 @@ private slots:
         carpeta.reset();
     }
 
-    void guardarAgregaSiempreZip_data() {
+    void guardarEscribeUnSoloZip_data() {
         QTest::addColumn<QString>("elegido");
         QTest::addColumn<QString>("archivo");
         QTest::newRow("sin extensión") << "copia"
                                        << "copia.zip";
         QTest::newRow("con .zip") << "copia.zip"
-                                  << "copia.zip.zip";
+                                  << "copia.zip";
+        QTest::newRow("con .ZIP") << "copia.ZIP"
+                                  << "copia.ZIP";
     }
-    void guardarAgregaSiempreZip() {
+    void guardarEscribeUnSoloZip() {
         QFETCH(QString, elegido);
         QFETCH(QString, archivo);
         dialogos().archivos.enqueue(carpeta->archivo(elegido));
         ventana->Guardardatos1->trigger();
         QVERIFY(QFile::exists(carpeta->archivo(archivo)));
-        QCOMPARE(store::respaldo::leerRespaldo(carpeta->archivo(archivo)).analisis.size(), 1);
-        QVERIFY(dialogos().mensajes.isEmpty()); // no message after a backup
+        QVERIFY(!QFile::exists(carpeta->archivo(archivo + ".zip")));
+        QCOMPARE(store::respaldo::revisarRespaldo(carpeta->archivo(archivo)).analisis, 1);
+        QVERIFY(dialogos().mensajes.isEmpty());  // no message after a backup
+        QVERIFY(dialogos().preguntas.isEmpty()); // nothing to replace
         QVERIFY(dialogos().inesperados.isEmpty());
+    }
+
+    void guardarSobreUnaCopiaExistente_data() {
+        QTest::addColumn<QString>("elegido");
+        QTest::addColumn<bool>("respuesta");
+        QTest::newRow("copia, no") << "copia" << false;
+        QTest::newRow("copia, sí") << "copia" << true;
+        QTest::newRow("copia.zip, no") << "copia.zip" << false;
+        QTest::newRow("copia.zip, sí") << "copia.zip" << true;
+    }
+    void guardarSobreUnaCopiaExistente() {
+        QFETCH(QString, elegido);
+        QFETCH(bool, respuesta);
+        const QString archivo = carpeta->archivo("copia.zip");
+        store::escribirZip(archivo, {{"otro.txt", "sobra"}, {"analisis.txt", "viejo"}});
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray viejo = f.readAll();
+        f.close();
+        dialogos().archivos.enqueue(carpeta->archivo(elegido));
+        dialogos().respuestas.enqueue(respuesta);
+        ventana->Guardardatos1->trigger();
+        // The question names the file that would really be replaced.
+        QCOMPARE(dialogos().preguntas, QStringList{QStringLiteral("El archivo %1 ya existe. ¿Desea reemplazarlo?")
+                                                       .arg(QDir::toNativeSeparators(archivo))});
+        QVERIFY(!QFile::exists(archivo + ".zip"));
+        QVERIFY(dialogos().mensajes.isEmpty());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        if (!respuesta) {
+            QCOMPARE(f.readAll(), viejo);
+            return;
+        }
+        // Replaced whole: nothing of the old archive is left in it.
+        QVERIFY(f.readAll() != viejo);
+        QCOMPARE(store::respaldo::revisarRespaldo(archivo).analisis, 1);
+        QCOMPARE(store::leerMiembros(archivo, {"analisis.txt", "escenario.txt", "estado.txt"}).size(), 3);
+        QVERIFY_THROWS_EXCEPTION(store::ErrorArchivo, store::leerMiembros(archivo, {"otro.txt"}));
     }
 
     void guardarCanceladoNoHaceNada() {

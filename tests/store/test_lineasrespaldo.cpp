@@ -2,6 +2,7 @@
 // writing of lines.
 
 #include "lineasrespaldo.h"
+#include "zipmemoria.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -145,6 +146,16 @@ private slots:
                                                  6)
                                    << QStringLiteral("A≥");
         QTest::newRow("vacío") << QByteArray() << QString();
+        QTest::newRow("UTF-8 sin marca") << QByteArray("\xC3\xB1"
+                                                       "and\xC3\xBA")
+                                         << QStringLiteral("ñandú");
+        QTest::newRow("UTF-8 sin marca con un byte que no lo es") << QByteArray("\xC3\xB1"
+                                                                                "and\xC3\xBA \xF1")
+                                                                  << QStringLiteral("Ã±andÃº ñ");
+        QTest::newRow("secuencia UTF-8 cortada al final") << QByteArray("a\xC3") << QStringLiteral("aÃ");
+        QTest::newRow("marca dentro del texto") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                              "a")
+                                                << QString(QChar(0xFEFF)) + u'a';
     }
     void codificaciones() {
         QFETCH(QByteArray, bytes);
@@ -192,6 +203,86 @@ private slots:
         }
         QCOMPARE(obtenidas, filas);
         QCOMPARE(numeros, lineas);
+
+        // The same read a byte at a time: a member comes in pieces, and a
+        // row, a quote pair or a CR LF may be cut between two of them.
+        const QByteArray bytes = texto.toUtf8();
+        qsizetype leido = 0;
+        LectorFilas lector(
+            [&](char* destino, qsizetype maximo) -> qsizetype {
+                if (leido == bytes.size() || maximo < 1)
+                    return 0;
+                *destino = bytes[leido++];
+                return 1;
+            },
+            QStringLiteral("m.txt"), 100, Codificacion::Utf8);
+        obtenidas.clear();
+        numeros.clear();
+        while (lector.siguiente()) {
+            QStringList t;
+            for (int k = 0; k < lector.cantidad(); ++k)
+                t << (lector.vacioDesnudo(k) ? QStringLiteral("∅") : lector.texto(k));
+            obtenidas << t.join(u'|');
+            numeros << lector.numero();
+        }
+        QCOMPARE(obtenidas, filas);
+        QCOMPARE(numeros, lineas);
+    }
+
+    // A member is read a piece at a time, whatever its size: a million rows
+    // cost what one does, and a row without end is refused at its cap.
+    void filaPorFila() {
+        qint64 dados = 0;
+        const QByteArray fila = "\"1\";\"2\";\"3\"\r\n";
+        auto infinito = [&](char* destino, qsizetype maximo) {
+            for (qsizetype i = 0; i < maximo; ++i)
+                destino[i] = fila[(dados + i) % fila.size()];
+            dados += maximo;
+            return maximo;
+        };
+        LectorFilas lector(infinito, QStringLiteral("estado.txt"), 3, Codificacion::Detectar);
+        for (int i = 0; i < 200000; ++i) {
+            QVERIFY(lector.siguiente());
+            QCOMPARE(lector.cantidad(), 3);
+        }
+        QCOMPARE(lector.numero(), 200000);
+        QVERIFY(dados < 200000 * fila.size() + 1024 * 1024);
+
+        // Only the fields asked for are kept; the rest are counted.
+        QByteArray ancha = "\"a\"";
+        for (int i = 0; i < 100000; ++i)
+            ancha += ";x";
+        qsizetype leido = 0;
+        LectorFilas otro(
+            [&](char* destino, qsizetype maximo) {
+                const qsizetype k = qMin(maximo, ancha.size() - leido);
+                std::memcpy(destino, ancha.constData() + leido, size_t(k));
+                leido += k;
+                return k;
+            },
+            QStringLiteral("analisis.txt"), 2, Codificacion::Detectar);
+        QVERIFY(otro.siguiente());
+        QCOMPARE(otro.cantidad(), 100001);
+        QCOMPARE(otro.texto(0), QStringLiteral("a"));
+        QVERIFY(!otro.siguiente());
+
+        // An open quote that never closes within the cap.
+        dados = 0;
+        LectorFilas sinFin(
+            [&](char* destino, qsizetype maximo) {
+                std::memset(destino, 'x', size_t(maximo));
+                if (dados++ == 0)
+                    destino[0] = '"';
+                return maximo;
+            },
+            QStringLiteral("analisis.txt"), 43, Codificacion::Detectar, 1024 * 1024);
+        try {
+            sinFin.siguiente();
+            QFAIL("leída");
+        } catch (const store::ErrorArchivo& e) {
+            QCOMPARE(e.mensaje(),
+                     QStringLiteral("analisis.txt, línea 1: la fila es demasiado larga (más de 1048576 bytes)"));
+        }
     }
 
     void escribir() {

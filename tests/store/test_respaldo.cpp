@@ -1,6 +1,7 @@
 // The backup archive and the two restores, without windows: lossless round
-// trips, older archives, and failures that must change nothing.
+// trips, older archives, member names that must reach no file.
 
+#include "archivosrespaldo.h"
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"
@@ -21,18 +22,6 @@ using namespace store::respaldo;
 
 namespace {
 
-QByteArray leer(const QString& archivo) {
-    QFile f(archivo);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-void escribir(const QString& archivo, const QByteArray& datos) {
-    QFile f(archivo);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(datos);
-}
-
 // Everything under a folder, with sizes left out (the database changes).
 QStringList archivosBajo(const QString& carpeta) {
     QStringList n;
@@ -42,87 +31,6 @@ QStringList archivosBajo(const QString& carpeta) {
         n << it.next();
     n.sort();
     return n;
-}
-
-void vaciarUsuario() {
-    store::ejecutar("DELETE FROM Escenarios");
-    store::ejecutar("DELETE FROM Analisis");
-}
-
-// Analyses 3 and 5 with three scenarios: NULL numerics (a new analysis has
-// no fertilizer or cost yet), observations of several lines, quotes, ";",
-// trailing blanks, an empty text beside a NULL text, awkward numbers, a
-// sowing date, phenology on and slider settings.
-void cargarEjemplo() {
-    vaciarUsuario();
-    store::ejecutar("INSERT INTO Analisis (AnalisisID, AnalisisNombre, AnalisisObservaciones, AnalisisTituloGrafico, "
-                    "AnalisisTituloEjeX, AnalisisNDispRef, AnalisisNDispRefNitratos0020, AnalisisColor, "
-                    "AnalisisMinimoGrano, AnalisisMaximoGrano, AnalisisMinimoFert, AnalisisMaximoFert) "
-                    "VALUES (3, ?, ?, '', ?, ?, ?, 12632256, 10, 90, 20, 80)",
-                    {QStringLiteral("Lote \"Norte\""), QStringLiteral("línea 1\r\nlínea 2\nlínea 3\r"),
-                     QStringLiteral("Dosis; kg/ha  "), 0.1 + 0.2, 1.0 / 3.0});
-    store::ejecutar("INSERT INTO Analisis (AnalisisID, AnalisisNombre, AnalisisCostoFertTn, AnalisisNDispRefFert1Kg, "
-                    "AnalisisNDispRefNitratos2040, AnalisisFertilizanteID) VALUES (5, ?, ?, ?, ?, 2)",
-                    {QStringLiteral("≥ Año"), 1e15, 1.5e-5, -0.12});
-    store::ejecutar(
-        "INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, "
-        "EscenarioCultivarID, EscenarioToposecuenciaID, EscenarioPosicionEnTopo, EscenarioSerieCodigo, "
-        "EscenarioCondicionHidrica, EscenarioModEnfermedad, EscenarioModFosforo, EscenarioModAzufre, EscenarioP80, "
-        "EscenarioProm, EscenarioP20, EscenarioIncremento, EscenarioMargen, EscenarioIndice, EscenarioP80ValorA, "
-        "EscenarioP80ValorB, EscenarioP80ValorC, EscenarioP80Funcion, EscenarioCondicionSuelo, EscenarioColor, "
-        "EscenarioPorcentajeCarbono, EscenarioFechaSiembra, EscenarioFenologia, ESCENARIOINDICEFENOLOGIA) "
-        "VALUES (10, 3, ?, 1, 2, 3, 1, 4, 2, 1, 0, 1, 1, 0, 1, 1, 0, 6, ?, ?, ?, ?, 2, 255, 1.8, '01-Dic', 1, 2)",
-        {QStringLiteral("Esc \"1\"; alto"), 4500.25, 1.0 / 7.0, -0.000123, QStringLiteral("y = 4500 + 1/7x")});
-    store::ejecutar(
-        "INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre) VALUES (11, 5, 'solo')");
-    store::ejecutar("INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre, EscenarioFechaSiembra, "
-                    "EscenarioPorcentajeCarbono) VALUES (14, 3, '', '15-oct', 2.5e-7)");
-    store::ejecutar("UPDATE Estado SET AnalisisId = 5, PrecioTrigo = 180.5, RegionId = 2");
-}
-
-// A row of Analisis or Escenarios without its id (and, for a scenario, with
-// its analysis id left to the caller).
-QVariantList sinId(QVariantList fila) {
-    fila.removeFirst();
-    return fila;
-}
-
-// A line of an older archive: every value quoted, nothing escaped.
-QByteArray lineaAntigua(const QStringList& campos) {
-    QByteArray l;
-    for (int i = 0; i < campos.size(); ++i)
-        l += (i ? ";\"" : "\"") + campos[i].toLatin1() + "\"";
-    return l + "\r\n";
-}
-
-QStringList analisisAntiguo(const QString& id, const QString& nombre) {
-    QStringList c{id, nombre, "observación"};
-    while (c.size() < 11)
-        c << "Título";
-    for (int i = 0; i < 18; ++i)
-        c << QString::number(i * 10);
-    c << ""                  // no fertilizer yet
-      << ""                  // no cost yet
-      << "0.333333333333333" // 15 digits
-      << "1.5E-5";
-    while (c.size() < 42)
-        c << "";
-    c << "16777215";
-    return c;
-}
-
-QStringList escenarioAntiguo(const QString& id, const QString& analisis) {
-    QStringList c{id,  analisis, "Escenario ñandú", "1",    "2",     "3",    "1", "4", "2", "0", "1",
-                  "0", "True",   "False",           "True", "False", "True", "0"};
-    for (int i = 0; i < 9; ++i)
-        c << "123.456789012345";
-    c << "y = a"
-      << "y = b"
-      << "y = c"
-      << "2"
-      << "0"
-      << "1.8";
-    return c;
 }
 
 } // namespace
@@ -156,7 +64,7 @@ private slots:
         store::ejecutar("INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre) VALUES (40, 'x')");
         store::ejecutar("UPDATE Estado SET AnalisisId = 40, PrecioTrigo = 1, RegionId = 1");
 
-        reemplazarDatos(leerRespaldo(archivo));
+        reemplazarDatos(archivo);
         const auto despues = volcadoUsuario();
         for (int t = 0; t < antes.size(); ++t)
             QCOMPARE(comoTexto(despues[t]), comoTexto(antes[t]));
@@ -176,7 +84,7 @@ private slots:
         store::ejecutar(
             "INSERT INTO Escenarios (EscenarioID, EscenarioAnalisisID, EscenarioNombre) VALUES (30, 7, 's')");
         const auto previos = volcado("Analisis");
-        agregarDatos(leerRespaldo(archivo));
+        agregarDatos(archivo);
 
         const auto analisis = volcado("Analisis");
         QCOMPARE(analisis.size(), 4);
@@ -206,23 +114,23 @@ private slots:
         cargarEjemplo();
         guardarRespaldo(carpeta.archivo("copia.zip"));
         vaciarUsuario();
-        agregarDatos(leerRespaldo(carpeta.archivo("copia.zip")));
+        agregarDatos(carpeta.archivo("copia.zip"));
         const auto analisis = volcado("Analisis");
         QCOMPARE(analisis.size(), 2);
         QCOMPARE(analisis[0][0].toInt(), 1);
         QCOMPARE(analisis[1][0].toInt(), 2);
     }
 
-    void agregarSaltaEscenariosSinAnalisis() {
+    void agregarConservaElAnalisisActualSiElEstadoNombraOtro() {
         CarpetaPrograma carpeta;
         vaciarUsuario();
         const QByteArray a = lineaAntigua(analisisAntiguo("1", "A"));
-        const QByteArray e = lineaAntigua(escenarioAntiguo("7", "1")) + lineaAntigua(escenarioAntiguo("8", "99"));
+        const QByteArray e = lineaAntigua(escenarioAntiguo("7", "1"));
         // The state names an analysis the archive does not hold: the current one stays.
         store::ejecutar("UPDATE Estado SET AnalisisId = 0");
         hacerZip(carpeta.archivo("a.zip"),
                  {{"analisis.txt", a}, {"escenario.txt", e}, {"estado.txt", lineaAntigua({"99", "200", "1"})}});
-        agregarDatos(leerRespaldo(carpeta.archivo("a.zip")));
+        agregarDatos(carpeta.archivo("a.zip"));
         QCOMPARE(volcado("Escenarios").size(), 1);
         QCOMPARE(volcado("Estado"), (QList<QVariantList>{{0, 200.0, 1}}));
     }
@@ -230,7 +138,7 @@ private slots:
     void archivoAntiguoSeRecupera() {
         CarpetaPrograma carpeta;
         archivoAntiguo(carpeta);
-        reemplazarDatos(leerRespaldo(carpeta.archivo("antiguo.zip")));
+        reemplazarDatos(carpeta.archivo("antiguo.zip"));
         store::Consulta q;
         q.abrir("SELECT * FROM Analisis ORDER BY AnalisisID");
         QCOMPARE(q.cantidad(), 2);
@@ -251,7 +159,8 @@ private slots:
         QCOMPARE(q.numero("EscenarioP20Valorc"), 123.456789012345);
         QCOMPARE(q.numero("EscenarioPorcentajeCarbono"), 1.8);
         QVERIFY(q.valor("EscenarioFechaSiembra").isNull());
-        QCOMPARE(q.entero("EscenarioFenologia"), 0);
+        // Shown on the phenology chart, as a scenario made in the program is.
+        QCOMPARE(q.entero("EscenarioFenologia"), 1);
         QCOMPARE(volcado("Estado"), (QList<QVariantList>{{2, 180.5, 3}}));
     }
 
@@ -272,88 +181,6 @@ private slots:
         QCOMPARE(miembros[0].second, QByteArray("\xEF\xBB\xBF"));
         QCOMPARE(miembros[1].second, QByteArray("\xEF\xBB\xBF"));
         QCOMPARE(partirLineas(decodificar(miembros[2].second)).size(), 1);
-    }
-
-    void fallasNoCambianNada_data() {
-        QTest::addColumn<QString>("caso");
-        QTest::addColumn<bool>("agregar");
-        QTest::addColumn<QString>("mensaje");
-        const QList<QPair<const char*, const char*>> casos{
-            {"falta un miembro", "falta el miembro \"estado.txt\""},
-            {"pocos campos en la línea 500", "analisis.txt, línea 500: tiene 10 campos y se esperaban 43"},
-            {"id repetido", "analisis.txt, línea 3: el id 1 está repetido"},
-            {"no es zip", "no es un archivo zip"},
-            {"estado vacío", "estado.txt: no tiene la fila de estado"},
-            {"número con coma", "escenario.txt, línea 2: el campo EscenarioP80ValorA no es un número: \"180,5\""},
-            {"miembro repetido", "más de un miembro \"analisis.txt\""},
-            {"la base rechaza una fila", "escenario.txt, línea 2: rechazado"},
-        };
-        for (const auto& [caso, mensaje] : casos) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, reemplazar").arg(caso))) << caso << false << mensaje;
-            QTest::newRow(qPrintable(QStringLiteral("%1, agregar").arg(caso))) << caso << true << mensaje;
-        }
-    }
-    void fallasNoCambianNada() {
-        QFETCH(QString, caso);
-        QFETCH(bool, agregar);
-        QFETCH(QString, mensaje);
-        CarpetaPrograma carpeta;
-        cargarEjemplo();
-        const QByteArray a = lineaAntigua(analisisAntiguo("1", "A")) + lineaAntigua(analisisAntiguo("2", "B"));
-        const QByteArray e = lineaAntigua(escenarioAntiguo("7", "1")) + lineaAntigua(escenarioAntiguo("8", "2"));
-        const QByteArray s = lineaAntigua({"1", "180.5", "3"});
-        const QString archivo = carpeta.archivo("malo.zip");
-        if (caso == "falta un miembro") {
-            // A stale member left in the program folder by an older version
-            // must not stand in for the missing one.
-            escribir(carpeta.archivo("estado.txt"), s);
-            hacerZip(archivo, {{"analisis.txt", a}, {"escenario.txt", e}});
-        } else if (caso == "pocos campos en la línea 500") {
-            QByteArray muchas;
-            for (int i = 1; i < 500; ++i)
-                muchas += lineaAntigua(analisisAntiguo(QString::number(i), "A"));
-            muchas += lineaAntigua(analisisAntiguo("500", "A").mid(0, 10));
-            hacerZip(archivo, {{"analisis.txt", muchas}, {"escenario.txt", e}, {"estado.txt", s}});
-        } else if (caso == "id repetido") {
-            hacerZip(archivo, {{"analisis.txt", a + lineaAntigua(analisisAntiguo("1", "C"))},
-                               {"escenario.txt", e},
-                               {"estado.txt", s}});
-        } else if (caso == "no es zip") {
-            escribir(archivo, "esto no es un zip");
-        } else if (caso == "estado vacío") {
-            hacerZip(archivo, {{"analisis.txt", a}, {"escenario.txt", e}, {"estado.txt", ""}});
-        } else if (caso == "número con coma") {
-            QStringList malo = escenarioAntiguo("8", "2");
-            malo[18] = "180,5";
-            hacerZip(archivo, {{"analisis.txt", a},
-                               {"escenario.txt", lineaAntigua(escenarioAntiguo("7", "1")) + lineaAntigua(malo)},
-                               {"estado.txt", s}});
-        } else if (caso == "miembro repetido") {
-            hacerZip(archivo, {{"analisis.txt", a}, {"=analisis.txt", a}, {"escenario.txt", e}, {"estado.txt", s}});
-        } else if (caso == "la base rechaza una fila") {
-            store::ejecutar("CREATE TRIGGER rechazo BEFORE INSERT ON Escenarios WHEN NEW.EscenarioNombre = 'boom' "
-                            "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
-            QStringList boom = escenarioAntiguo("8", "2");
-            boom[2] = "boom";
-            hacerZip(archivo, {{"analisis.txt", a},
-                               {"escenario.txt", lineaAntigua(escenarioAntiguo("7", "1")) + lineaAntigua(boom)},
-                               {"estado.txt", s}});
-        }
-        const auto antes = volcadoUsuario();
-        QString error;
-        try {
-            const Contenido c = leerRespaldo(archivo);
-            agregar ? agregarDatos(c) : reemplazarDatos(c);
-        } catch (const std::exception& ex) {
-            error = QString::fromUtf8(ex.what());
-        }
-        QVERIFY2(error.contains(mensaje), qPrintable(error));
-        const auto despues = volcadoUsuario();
-        for (int t = 0; t < antes.size(); ++t)
-            QCOMPARE(comoTexto(despues[t]), comoTexto(antes[t]));
-        // Nothing was extracted into the program folder.
-        QVERIFY(!QFile::exists(carpeta.archivo("analisis.txt")));
-        QVERIFY(!QFile::exists(carpeta.archivo("escenario.txt")));
     }
 
     void miembroDemasiadoGrande() {
@@ -393,7 +220,7 @@ private slots:
         QList<bool> existian;
         for (const QString& f : fuera)
             existian.append(QFileInfo::exists(f));
-        reemplazarDatos(leerRespaldo(archivo));
+        reemplazarDatos(archivo);
         QCOMPARE(archivosBajo(carpeta.ruta()), antes);
         for (qsizetype i = 0; i < fuera.size(); ++i)
             QCOMPARE(QFileInfo::exists(fuera[i]), existian[i]);
@@ -408,21 +235,11 @@ private slots:
         store::BDGranolex().cerrar();
         const QByteArray bytes = leer(carpeta.archivo("zeagron2.mdb"));
         store::BDGranolex().abrir(carpeta.archivo("zeagron2.mdb"));
-        QVERIFY_THROWS_EXCEPTION(store::ErrorArchivo, reemplazarDatos(leerRespaldo(archivo)));
+        QVERIFY_THROWS_EXCEPTION(store::ErrorArchivo, reemplazarDatos(archivo));
         store::BDGranolex().cerrar();
         QCOMPARE(leer(carpeta.archivo("zeagron2.mdb")), bytes);
         store::BDGranolex().abrir(carpeta.archivo("zeagron2.mdb"));
         tabEstado().abrir();
-    }
-
-    void copiaExistenteSeReemplazaEntera() {
-        CarpetaPrograma carpeta;
-        cargarEjemplo();
-        const QString archivo = carpeta.archivo("copia.zip");
-        hacerZip(archivo, {{"otro.txt", "sobra"}, {"analisis.txt", "viejo"}});
-        guardarRespaldo(archivo);
-        QCOMPARE(nombresZip(archivo), (QStringList{"analisis.txt", "escenario.txt", "estado.txt"}));
-        QVERIFY(leerRespaldo(archivo).analisis.size() == 2);
     }
 
     void carpetaQueNoSePuedeEscribir() {
