@@ -4,9 +4,12 @@
 #include "calculadora.h"
 #include "dialogos.h"
 #include "graficoampliado.h"
-#include "principal.h"
+#include "importacion.h"
 #include "manual.h"
+#include "principal.h"
+#include "progreso.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QTimer>
 
@@ -19,6 +22,7 @@ Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Zeagron"));
     setOrganizationName(QStringLiteral("Zeagron"));
     setQuitOnLastWindowClosed(false);
+    instalarAvisoEspera();
 }
 
 bool Aplicacion::notify(QObject* receptor, QEvent* evento) {
@@ -70,7 +74,8 @@ public:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
         if (evento->type() == QEvent::Paint && !pedido_) {
             pedido_ = true;
-            QMetaObject::invokeMethod(this, [this] { crear(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { crear(); }, Qt::QueuedConnection);
         }
         return QObject::eventFilter(objeto, evento);
     }
@@ -79,6 +84,8 @@ private:
     void crear() {
         if (!FManual) // the last one made: the others are there too
             CrearVentanasSecundarias();
+        // Imports killed part way leave their copy of a regions file behind.
+        store::importacion::borrarCarpetasAbandonadas(QDir::tempPath());
         deleteLater();
     }
 

@@ -117,17 +117,28 @@ void TFMain::imgImportarClick() {
         FProgreso = new TFProgreso(this);
     FProgreso->barra->setRange(0, store::importacion::kPasos);
     FProgreso->barra->setValue(0);
+    FProgreso->reiniciar();
     QString falla;
+    bool cancelada = false;
     {
         CursorEspera espera;
         FProgreso->show();
         FProgreso->avanzar(0);
+        store::importacion::Avance avance;
+        avance.paso = [this](int paso) { FProgreso->avanzar(paso); };
+        avance.latido = [this] { return FProgreso->latir(); };
         try {
-            store::importacion::importarNucleos(archivo, [this](int paso) { FProgreso->avanzar(paso); });
+            store::importacion::importarNucleos(archivo, avance);
+        } catch (const store::importacion::ImportacionCancelada&) {
+            cancelada = true;
         } catch (const std::exception& e) {
             falla = motivo(e);
         }
         FProgreso->hide();
+    }
+    if (cancelada) {
+        platform::informacion(QStringLiteral("Se canceló la importación de núcleos. No se modificó ningún dato."));
+        return;
     }
     if (!falla.isEmpty()) {
         platform::error(QStringLiteral("No se pudieron importar los núcleos de %1: %2. No se modificó ningún dato.")

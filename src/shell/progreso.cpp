@@ -1,10 +1,14 @@
 #include "progreso.h"
 
+#include "basedatos.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 TFProgreso::TFProgreso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("FProgreso"));
@@ -16,7 +20,14 @@ TFProgreso::TFProgreso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
 
     Label1 = new QLabel(QStringLiteral("Importando Núcleos ..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(28, 14, 369, 18);
+    Label1->setGeometry(28, 14, 270, 18);
+
+    // Beside the caption, so the window keeps its size.
+    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
+    btnCancelar->setGeometry(317, 9, 80, 26);
+    btnCancelar->setAutoDefault(false);
+    connect(btnCancelar, &QPushButton::clicked, this, &TFProgreso::cancelar);
 
     barra = new QProgressBar(this);
     barra->setObjectName(QStringLiteral("barra"));
@@ -31,6 +42,33 @@ void TFProgreso::avanzar(int paso) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+bool TFProgreso::latir() {
+    // Often enough to feel alive, seldom enough to cost nothing.
+    constexpr qint64 kIntervalo = 40; // ms
+    if (!ultimo_.isValid() || ultimo_.elapsed() >= kIntervalo) {
+        ultimo_.start();
+        // The window is application modal: input reaches only it (the
+        // button, a move), never the windows behind.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return !cancelado_;
+}
+
+void TFProgreso::reiniciar() {
+    cancelado_ = false;
+    btnCancelar->setEnabled(true);
+    ultimo_.invalidate();
+}
+
+void TFProgreso::cancelar() {
+    cancelado_ = true;
+    btnCancelar->setEnabled(false);
+}
+
+void TFProgreso::reject() {
+    cancelar();
+}
+
 void TFProgreso::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (QScreen* s = screen())
@@ -43,4 +81,64 @@ void TFProgreso::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setPen(palette().color(QPalette::Dark));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+namespace {
+
+// The notice of a wait for the database.
+class AvisoEspera : public QLabel {
+public:
+    AvisoEspera() : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
+        setObjectName(QStringLiteral("AvisoEspera"));
+        setText(QStringLiteral("La base de datos está en uso por otro programa. Esperando a que la libere…"));
+        setMargin(12);
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setAutoFillBackground(true);
+        adjustSize();
+        fin_.setSingleShot(true);
+        fin_.setInterval(300);
+        QObject::connect(&fin_, &QTimer::timeout, this, &QWidget::hide);
+    }
+
+    bool esperando(int ms) {
+        // A short wait shows nothing: most end before the eye notices.
+        constexpr int kDesde = 300;
+        if (ms < kDesde)
+            return true;
+        fin_.start();
+        if (!isVisible()) {
+            if (QScreen* s = screen())
+                move(s->availableGeometry().center() - rect().center());
+            show();
+        }
+        if (!pintado_.isValid() || pintado_.elapsed() >= 100) {
+            pintado_.start();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        return true;
+    }
+
+private:
+    QTimer fin_;
+    QElapsedTimer pintado_;
+};
+
+} // namespace
+
+namespace {
+AvisoEspera* aviso = nullptr;
+}
+
+void instalarAvisoEspera() {
+    store::fijarAvisoEspera([](int ms) {
+        if (!aviso)
+            aviso = new AvisoEspera;
+        return aviso->esperando(ms);
+    });
+    // Gone with the application, and no wait shows a notice after it.
+    qAddPostRoutine([] {
+        store::fijarAvisoEspera({});
+        delete aviso;
+        aviso = nullptr;
+    });
 }

@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+
+#include <sqlite3.h>
 
 QString RutaPrograma;
 
@@ -19,7 +22,114 @@ QString describir(const QSqlError& e) {
     return t.trimmed();
 }
 
+// How long the shared connection waits for a file another program holds.
+constexpr int kEsperaOcupada = 5000; // ms
+
+std::function<bool(int)>& aviso() {
+    static std::function<bool(int)> a;
+    return a;
+}
+
+// The engine calls this each time it finds the file locked: wait a little,
+// let the notice show why, give up past the limit.
+int esperarOcupada(void* datos, int veces) {
+    constexpr int kPaso = 25; // ms
+    const int esperado = veces * kPaso;
+    // The limit travels as the handler's pointer: nothing to keep alive.
+    const auto tope = int(reinterpret_cast<intptr_t>(datos));
+    if (esperado >= tope)
+        return 0;
+    if (aviso() && !aviso()(esperado))
+        return 0;
+    sqlite3_sleep(kPaso);
+    return 1;
+}
+
+int codigo(const QSqlError& e) {
+    bool ok = false;
+    const int n = e.nativeErrorCode().toInt(&ok);
+    return ok ? (n & 0xff) : -1;
+}
+
 } // namespace
+
+bool enUsoPorOtro(const QSqlError& error) {
+    const int c = codigo(error);
+    return c == SQLITE_BUSY || c == SQLITE_LOCKED || describir(error).contains(QStringLiteral("database is locked"));
+}
+
+QString conDetalle(const QString& causa, const QString& detalle) {
+    // Enough of the engine's text to look it up; a list of damaged pages
+    // would otherwise fill the screen.
+    constexpr qsizetype kLargo = 160;
+    QString d = detalle.simplified();
+    if (d.isEmpty())
+        return causa;
+    if (d.size() > kLargo)
+        d = d.left(kLargo - 1).trimmed() + QStringLiteral("…");
+    return QStringLiteral("%1 (detalle: %2)").arg(causa, d);
+}
+
+QString explicar(const QSqlError& error) {
+    const QString texto = describir(error);
+    QString causa;
+    if (enUsoPorOtro(error))
+        causa = QStringLiteral("la base de datos está en uso por otro programa");
+    else
+        switch (codigo(error)) {
+        case SQLITE_NOTADB:
+            causa = QStringLiteral("el archivo no es una base de datos");
+            break;
+        case SQLITE_CORRUPT:
+            causa = QStringLiteral("la base de datos está dañada");
+            break;
+        case SQLITE_FULL:
+            causa = QStringLiteral("el disco está lleno");
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            causa = QStringLiteral("no se permite escribir en la base de datos");
+            break;
+        case SQLITE_CANTOPEN:
+            causa = QStringLiteral("no se pudo abrir el archivo de la base de datos");
+            break;
+        case SQLITE_IOERR:
+            causa = QStringLiteral("falló la lectura o escritura del disco");
+            break;
+        case SQLITE_NOMEM:
+            causa = QStringLiteral("no hay memoria suficiente");
+            break;
+        case SQLITE_TOOBIG:
+            causa = QStringLiteral("un valor es demasiado grande");
+            break;
+        case SQLITE_CONSTRAINT:
+            causa = texto.contains(QStringLiteral("UNIQUE")) || texto.contains(QStringLiteral("PRIMARY KEY"))
+                        ? QStringLiteral("se repite una clave que debe ser única")
+                    : texto.contains(QStringLiteral("NOT NULL"))
+                        ? QStringLiteral("falta un valor obligatorio")
+                        : QStringLiteral("un valor está fuera de lo permitido");
+            break;
+        default:
+            causa = QStringLiteral("la base de datos informó un error");
+        }
+    return conDetalle(causa, texto);
+}
+
+void fijarAvisoEspera(std::function<bool(int ms)> a) {
+    aviso() = std::move(a);
+}
+
+sqlite3* manejador(const QSqlDatabase& bd) {
+    const QVariant h = bd.driver() ? bd.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.data());
+}
+
+void esperarSiOcupada(const QSqlDatabase& bd, int ms) {
+    if (sqlite3* h = manejador(bd))
+        sqlite3_busy_handler(h, esperarOcupada, reinterpret_cast<void*>(intptr_t(ms)));
+}
 
 Conexion& BDGranolex() {
     static Conexion conexion;
@@ -36,24 +146,42 @@ void Conexion::abrir(const QString& archivo) {
                                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kNombre);
     // mode=rw: a file that vanished meanwhile is an error, never a new
     // empty database.
-    bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     bd.setDatabaseName(QUrl::fromLocalFile(QFileInfo(archivo).absoluteFilePath()).toString(QUrl::FullyEncoded) +
                        QStringLiteral("?mode=rw"));
     if (!bd.open())
         throw ErrorBaseDatos(
             QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(nativo, describir(bd.lastError())));
 
+    esperarSiOcupada(bd, kEsperaOcupada);
+
     // A file that is not a database opens without complaint and fails at the
-    // first statement: probe it now.
+    // first statement: probe it now. A file held by another program shows
+    // here too, and is said so: it is no foreign file.
     {
         QSqlQuery prueba(bd);
         if (!prueba.exec(QStringLiteral("SELECT count(*) FROM Estado"))) {
-            const QString motivo = describir(prueba.lastError());
+            const QSqlError error = prueba.lastError();
             prueba.finish();
             bd.close();
-            throw ErrorBaseDatos(
-                QStringLiteral("El archivo \"%1\" no es una base de datos de Zeagron: %2").arg(nativo, motivo));
+            if (enUsoPorOtro(error))
+                throw ErrorBaseDatos(conDetalle(
+                    QStringLiteral("La base de datos \"%1\" está en uso por otro programa; ciérrelo y vuelva a "
+                                   "intentarlo")
+                        .arg(nativo),
+                    describir(error)));
+            throw ErrorBaseDatos(conDetalle(
+                QStringLiteral("El archivo \"%1\" no es una base de datos de Zeagron").arg(nativo), describir(error)));
         }
+    }
+    // The journal: a file left in another mode changes over here, which
+    // needs it to itself; when another program reads it now, it stays as it
+    // is until the next start.
+    {
+        QSqlQuery diario(bd);
+        diario.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        diario.finish();
+        diario.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     }
     registrarOrdenEspanol(bd);
     archivo_ = archivo;
@@ -88,7 +216,7 @@ QSqlQuery& Conexion::preparada(const QString& sql) {
     QSqlQuery q(bd());
     q.setForwardOnly(true); // every caller reads its rows once, in order
     if (!q.prepare(sql))
-        throw ErrorBaseDatos(describir(q.lastError()) + QStringLiteral("\n") + sql);
+        throw ErrorBaseDatos(explicar(q.lastError()) + QStringLiteral("\n") + sql);
     if (preparadas_.size() >= kMaximo)
         preparadas_.clear();
     return *preparadas_.insert(sql, std::move(q));
@@ -100,16 +228,14 @@ QSqlQuery& Conexion::correr(const QString& sql, const QVariantList& valores) {
     // would otherwise run with what a former call left bound.
     const qsizetype antes = q.boundValues().size();
     if (antes != 0 && antes != valores.size())
-        throw ErrorBaseDatos(QStringLiteral("La sentencia espera %1 valores y recibió %2.\n%3")
-                                 .arg(antes)
-                                 .arg(valores.size())
-                                 .arg(sql));
+        throw ErrorBaseDatos(
+            QStringLiteral("La sentencia espera %1 valores y recibió %2.\n%3").arg(antes).arg(valores.size()).arg(sql));
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
     if (!q.exec()) {
         const QSqlError error = q.lastError();
         q.finish();
-        throw ErrorBaseDatos(describir(error) + QStringLiteral("\n") + sql);
+        throw ErrorBaseDatos(explicar(error) + QStringLiteral("\n") + sql);
     }
     return q;
 }
@@ -131,7 +257,7 @@ qint64 ultimoId() {
 Transaccion::Transaccion() {
     if (!BDGranolex().bd().transaction())
         throw ErrorBaseDatos(QStringLiteral("No se pudo iniciar la transacción: ") +
-                             describir(BDGranolex().bd().lastError()));
+                             explicar(BDGranolex().bd().lastError()));
     activa_ = true;
 }
 
@@ -145,7 +271,7 @@ void Transaccion::confirmar() {
         return;
     if (!BDGranolex().bd().commit())
         throw ErrorBaseDatos(QStringLiteral("No se pudo confirmar la transacción: ") +
-                             describir(BDGranolex().bd().lastError()));
+                             explicar(BDGranolex().bd().lastError()));
     activa_ = false;
 }
 

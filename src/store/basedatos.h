@@ -13,7 +13,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <stdexcept>
+
+class QSqlError;
+struct sqlite3;
 
 // The program folder, with a trailing "/": the folder of the executable. The
 // database, data/, Ayuda/ and the help pages lie in it.
@@ -30,8 +34,34 @@ public:
     QString mensaje() const { return QString::fromStdString(what()); }
 };
 
+// The cause of a database failure said in Spanish (in use by another program,
+// damaged, not a database, disk full, a repeated key, ...), with the engine's
+// own text after it as detail, shortened.
+QString explicar(const QSqlError& error);
+// A cause in Spanish and a library's text as its detail, shortened to what a
+// message box can show.
+QString conDetalle(const QString& causa, const QString& detalle);
+// True when the failure is another program holding the file.
+bool enUsoPorOtro(const QSqlError& error);
+
+// While a connection waits for a file another program holds, this is called
+// every few tens of milliseconds with the time waited so far, so that the
+// user sees why nothing happens; it returns false to stop waiting. None by
+// default (the wait just runs out).
+void fijarAvisoEspera(std::function<bool(int ms)> aviso);
+
+// The engine's handle of an open connection, for what QtSql does not offer
+// (progress handler, limits, collations); null when there is none.
+sqlite3* manejador(const QSqlDatabase& bd);
+// Waits up to ms for a file another program holds, telling the wait notice.
+void esperarSiOcupada(const QSqlDatabase& bd, int ms);
+
 // The shared connection. Opening never creates a database: a missing file, or
-// a file that is not a Zeagron database, is an error.
+// a file that is not a Zeagron database, is an error. The database is kept in
+// write-ahead logging with synchronous=NORMAL: a commit costs no disk sync, a
+// crash or power cut leaves it consistent (only the last commits may be
+// lost), and closing the last connection folds the log back into the file,
+// so the folder holds the single database whenever the program is not running.
 class Conexion {
 public:
     static inline const QString kNombre = QStringLiteral("BDGranolex");

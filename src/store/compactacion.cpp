@@ -18,30 +18,35 @@ namespace {
 
 const QString kConexionCompactar = QStringLiteral("Compactacion");
 
-QString describir(const QSqlError& e) {
-    return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
-}
+// A short wait: another program holding the file gives up soon with "in
+// use" rather than freezing the window.
+constexpr int kEsperaCompactar = 1000; // ms
 
 void compactarArchivo(const QString& archivo) {
     QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConexionCompactar);
-    // A short wait: another program holding the file gives up soon with
-    // "database is locked" rather than freezing the window.
-    bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=1000"));
+    bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     bd.setDatabaseName(QUrl::fromLocalFile(QFileInfo(archivo).absoluteFilePath()).toString(QUrl::FullyEncoded) +
                        QStringLiteral("?mode=rw"));
     if (!bd.open())
-        throw ErrorBaseDatos(describir(bd.lastError()));
+        throw ErrorBaseDatos(explicar(bd.lastError()));
+    esperarSiOcupada(bd, kEsperaCompactar);
     QSqlQuery q(bd);
     if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
-        throw ErrorBaseDatos(describir(q.lastError()));
+        throw ErrorBaseDatos(explicar(q.lastError()));
     QStringList problemas;
     while (q.next())
         problemas << q.value(0).toString();
     q.finish();
     if (problemas != QStringList{QStringLiteral("ok")})
-        throw ErrorBaseDatos(QStringLiteral("el archivo está dañado (%1)").arg(problemas.mid(0, 3).join(u"; ")));
+        throw ErrorBaseDatos(
+            conDetalle(QStringLiteral("la base de datos está dañada"), problemas.join(QStringLiteral("; "))));
     if (!q.exec(QStringLiteral("VACUUM")))
-        throw ErrorBaseDatos(describir(q.lastError()));
+        throw ErrorBaseDatos(explicar(q.lastError()));
+    // The rewritten pages lie in the log until they are folded back into
+    // the file; only then does the file shrink. A reader elsewhere may
+    // delay that to its end, which is no failure: the work is done.
+    q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    q.finish();
 }
 
 } // namespace
@@ -53,9 +58,10 @@ void compactarBaseDatos(const QString& carpeta) {
     if (QFileInfo::exists(temporal))
         QFile::remove(temporal);
 
-    // Our own shared connection must hold no read while VACUUM rewrites the file.
-    tabEstado().cerrar();
-    BDGranolex().cerrar();
+    // The shared connection stays open: idle, it holds no lock that keeps
+    // VACUUM out, and a compaction that cannot run (the file held by another
+    // program, damaged, a full disk) must never leave the program without
+    // its database.
     std::optional<ErrorBaseDatos> falla;
     try {
         compactarArchivo(archivo);
@@ -63,10 +69,11 @@ void compactarBaseDatos(const QString& carpeta) {
         falla = e;
     }
     QSqlDatabase::removeDatabase(kConexionCompactar);
-    BDGranolex().abrir(archivo);
-    tabEstado().abrir();
     if (falla)
         throw *falla;
+    // The state row is read again from the rewritten file.
+    if (BDGranolex().abierta())
+        tabEstado().refrescar();
 }
 
 } // namespace store

@@ -2,8 +2,8 @@
 // Compaction of the program's database. SQLite's VACUUM rewrites the file in
 // place and atomically: a failure or a crash leaves the old file as it was,
 // so no copy is ever swapped in. It runs on a private connection after an
-// integrity check; the shared connection and the state row are closed first
-// and always opened again, whatever happened.
+// integrity check, beside the shared connection and the state row, which
+// stay open whatever happens.
 
 #include <QString>
 

@@ -1,10 +1,15 @@
 #include "importacion.h"
 
+#include "importacion_fuente.h"
+
 #include "basedatos.h"
 #include "zipmemoria.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -13,17 +18,16 @@
 #include <QUrl>
 #include <QVariantList>
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <optional>
 
 namespace store::importacion {
 
 namespace {
 
-using Filas = QList<QVariantList>;
-
-QString describir(const QSqlError& e) {
-    return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
-}
+using namespace detalle;
 
 QList<TablaCopia> hacerTablas() {
     const Tipo E = Tipo::Entero, R = Tipo::Real, T = Tipo::Texto;
@@ -77,15 +81,6 @@ QList<TablaCopia> hacerTablas() {
     };
 }
 
-// What one table of the source gives: the columns it has, and its rows.
-struct Origen {
-    const TablaCopia* tabla = nullptr;
-    QStringList columnas;
-    QList<Tipo> tipos;
-    QList<bool> opcionales;
-    Filas filas;
-};
-
 // Every value arrives with its column's type; an empty one as 0 or the
 // empty text, the way the program reads an empty column anyway. The later
 // columns (ranges, calculator, soil condition, sowing date, carbon) keep an
@@ -120,87 +115,73 @@ QVariant convertir(const QVariant& v, Tipo tipo, bool opcional, bool& ok) {
     return v;
 }
 
-Origen leerOrigen(QSqlDatabase& bd, const TablaCopia& t) {
-    Origen o;
-    o.tabla = &t;
-    QSet<QString> presentes;
-    {
-        QSqlQuery q(bd);
-        q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
-        q.addBindValue(t.nombre);
-        if (!q.exec())
-            throw ErrorArchivo(QStringLiteral("nucleos.mdb no se puede leer: %1").arg(describir(q.lastError())));
-        while (q.next())
-            presentes.insert(q.value(0).toString().toLower());
-    }
-    if (presentes.isEmpty())
-        throw ErrorArchivo(QStringLiteral("falta la tabla %1 en nucleos.mdb").arg(t.nombre));
-    for (const ColumnaCopia& c : t.columnas) {
-        if (presentes.contains(c.nombre.toLower())) {
-            o.columnas << c.nombre;
-            o.tipos << c.tipo;
-            o.opcionales << c.opcional;
-        } else if (!c.opcional) {
-            throw ErrorArchivo(
-                QStringLiteral("falta la columna %1 de la tabla %2 en nucleos.mdb").arg(c.nombre, t.nombre));
-        }
-    }
-    QSqlQuery q(bd);
+// Copies one table of the source into ours, row by row.
+void copiarTabla(const Origen& o, QSqlDatabase& fuente, QSqlDatabase& destino, Vigilancia& v) {
+    QStringList marcas(o.columnas.size(), QStringLiteral("?"));
+    QSqlQuery ins(destino);
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(o.tabla->nombre, o.columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+    if (!ins.prepare(sql))
+        throw ErrorBaseDatos(explicar(ins.lastError()) + QStringLiteral("\n") + sql);
+    QSqlQuery q(fuente);
     q.setForwardOnly(true);
-    // Names of our own column list, never taken from the file.
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(o.columnas.join(QStringLiteral(", ")), t.nombre)))
-        throw ErrorArchivo(
-            QStringLiteral("no se pudo leer la tabla %1 de nucleos.mdb: %2").arg(t.nombre, describir(q.lastError())));
+    v.empezar();
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(o.columnas.join(QStringLiteral(", ")), o.tabla->nombre)))
+        fallaLectura(v, q.lastError(), o.tabla->nombre);
     const int n = int(o.columnas.size());
+    qint64 fila = 0;
     while (q.next()) {
-        QVariantList fila;
-        fila.reserve(n);
+        if (++fila > v.topeFilas)
+            throw ErrorArchivo(QStringLiteral("la tabla %1 de nucleos.mdb tiene más de %2 filas")
+                                   .arg(o.tabla->nombre)
+                                   .arg(v.topeFilas));
         for (int i = 0; i < n; ++i) {
             bool ok = true;
-            fila.append(convertir(q.value(i), o.tipos[i], o.opcionales[i], ok));
+            ins.bindValue(i, convertir(q.value(i), o.tipos[i], o.opcionales[i], ok));
             if (!ok)
                 throw ErrorArchivo(QStringLiteral("la tabla %1 de nucleos.mdb tiene en la fila %2 un valor no válido "
                                                   "en %3: \"%4\"")
-                                       .arg(t.nombre)
-                                       .arg(o.filas.size() + 1)
+                                       .arg(o.tabla->nombre)
+                                       .arg(fila)
                                        .arg(o.columnas[i], q.value(i).toString().left(40)));
         }
-        o.filas.append(fila);
+        if (!ins.exec()) {
+            const QSqlError e = ins.lastError();
+            v.revisar();
+            throw ErrorBaseDatos(QStringLiteral("la fila %1 de la tabla %2 no se pudo copiar: %3")
+                                     .arg(fila)
+                                     .arg(o.tabla->nombre, explicar(e)));
+        }
+        if (fila % 256 == 0 && v.latido && !v.latido()) {
+            v.cancelado = true;
+            v.revisar();
+        }
     }
     if (q.lastError().isValid())
-        throw ErrorArchivo(
-            QStringLiteral("no se pudo leer la tabla %1 de nucleos.mdb: %2").arg(t.nombre, describir(q.lastError())));
-    return o;
+        fallaLectura(v, q.lastError(), o.tabla->nombre);
 }
 
-QList<Origen> leerFuente(const QString& archivoMdb) {
-    QList<Origen> origenes;
-    {
-        QSqlDatabase bd = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConexionNucleos);
-        bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-        bd.setDatabaseName(QUrl::fromLocalFile(archivoMdb).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
-        try {
-            if (!bd.open())
-                throw ErrorArchivo(QStringLiteral("no se pudo abrir nucleos.mdb: %1").arg(describir(bd.lastError())));
-            {
-                QSqlQuery prueba(bd);
-                if (!prueba.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-                    throw ErrorArchivo(QStringLiteral("nucleos.mdb no es una base de datos que se pueda leer (%1)")
-                                           .arg(describir(prueba.lastError())));
-            }
-            for (const TablaCopia& t : tablasRegionales())
-                origenes.append(leerOrigen(bd, t));
-        } catch (...) {
-            bd.close();
-            bd = QSqlDatabase();
-            QSqlDatabase::removeDatabase(kConexionNucleos);
-            throw;
-        }
-        bd.close();
+// The temporary folder of one import, with its lock held while it lives.
+class CarpetaTemporal {
+public:
+    CarpetaTemporal()
+        : carpeta_(QDir::tempPath() + QStringLiteral("/") + kPrefijoCarpeta + QStringLiteral("XXXXXX")),
+          candado_(carpeta_.filePath(kCandadoCarpeta)) {
+        if (!carpeta_.isValid())
+            throw ErrorArchivo(QStringLiteral("no se pudo crear una carpeta temporal: %1").arg(carpeta_.errorString()));
+        // Held for the whole import, however long: never taken as stale by age.
+        candado_.setStaleLockTime(0);
+        if (!candado_.tryLock(0))
+            throw ErrorArchivo(QStringLiteral("no se pudo reservar la carpeta temporal \"%1\"")
+                                   .arg(QDir::toNativeSeparators(carpeta_.path())));
     }
-    QSqlDatabase::removeDatabase(kConexionNucleos);
-    return origenes;
-}
+    QString archivo(const QString& nombre) const { return carpeta_.filePath(nombre); }
+
+private:
+    QTemporaryDir carpeta_; // removed after the lock is let go
+    QLockFile candado_;
+};
 
 } // namespace
 
@@ -210,49 +191,80 @@ const QList<TablaCopia>& tablasRegionales() {
 }
 
 void importarNucleos(const QString& archivoDat, const std::function<void(int)>& progreso) {
-    auto avanzar = [&](int paso) {
-        if (progreso)
-            progreso(paso);
-    };
-    const QByteArray mdb = leerMiembros(archivoDat, {kMiembroNucleos}).value(kMiembroNucleos);
+    importarNucleos(archivoDat, Avance{progreso, {}});
+}
 
-    QTemporaryDir carpeta;
-    if (!carpeta.isValid())
-        throw ErrorArchivo(QStringLiteral("no se pudo crear una carpeta temporal: %1").arg(carpeta.errorString()));
-    const QString archivoMdb = carpeta.filePath(kMiembroNucleos);
+void importarNucleos(const QString& archivoDat, const Avance& avance) {
+    auto avanzar = [&](int paso) {
+        if (avance.paso)
+            avance.paso(paso);
+    };
+    Vigilancia vigilancia;
+    vigilancia.latido = avance.latido;
+    vigilancia.topeFilas = avance.topeFilas;
+
+    const QByteArray mdb = leerMiembros(archivoDat, {kMiembroNucleos}).value(kMiembroNucleos);
+    revisarFormato(mdb);
+    CarpetaTemporal carpeta;
+    const QString archivoMdb = carpeta.archivo(kMiembroNucleos);
     {
         QFile f(archivoMdb);
         if (!f.open(QIODevice::WriteOnly) || f.write(mdb) != mdb.size() || !f.flush())
             throw ErrorArchivo(QStringLiteral("no se pudo escribir \"%1\": %2")
                                    .arg(QDir::toNativeSeparators(archivoMdb), f.errorString()));
     }
-    const QList<Origen> origenes = leerFuente(archivoMdb);
+    vigilancia.revisar();
 
-    Transaccion transaccion;
+    Fuente fuente(archivoMdb, vigilancia);
+    QSqlDatabase bdFuente = fuente.bd();
+    // Everything is checked before anything changes; reads have a budget.
+    vigilancia.tope = kTopePasosLectura / kCada;
+    QList<Origen> origenes;
+    for (const TablaCopia& t : tablasRegionales())
+        origenes.append(leerOrigen(bdFuente, vigilancia, t));
+
+    // The shared connection gets no handler: what the heartbeat lets run
+    // may use it, which the engine forbids inside its own handler. The
+    // heartbeat runs between its rows, and deleting a whole table is quick.
     QSqlDatabase bd = BDGranolex().bd();
+    Transaccion transaccion;
     int paso = 0;
     for (const Origen& o : origenes) {
         ejecutar(QStringLiteral("DELETE FROM ") + o.tabla->nombre);
         avanzar(++paso);
-        QStringList marcas(o.columnas.size(), QStringLiteral("?"));
-        QSqlQuery q(bd);
-        const QString sql =
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(o.tabla->nombre, o.columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-        if (!q.prepare(sql))
-            throw ErrorBaseDatos(describir(q.lastError()) + QStringLiteral("\n") + sql);
-        for (qsizetype f = 0; f < o.filas.size(); ++f) {
-            const QVariantList& fila = o.filas[f];
-            for (int i = 0; i < fila.size(); ++i)
-                q.bindValue(i, fila[i]);
-            if (!q.exec())
-                throw ErrorBaseDatos(QStringLiteral("la fila %1 de la tabla %2 no se pudo copiar: %3")
-                                         .arg(f + 1)
-                                         .arg(o.tabla->nombre, describir(q.lastError())));
-        }
+        vigilancia.revisar();
+        copiarTabla(o, bdFuente, bd, vigilancia);
         avanzar(++paso);
     }
+    vigilancia.revisar();
     transaccion.confirmar();
+}
+
+int borrarCarpetasAbandonadas(const QString& carpeta) {
+    int borradas = 0;
+    const QFileInfoList carpetas = QDir(carpeta).entryInfoList({kPrefijoCarpeta + QStringLiteral("*")},
+                                                               QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& c : carpetas) {
+        const QString ruta = c.absoluteFilePath();
+        const QString candado = ruta + QStringLiteral("/") + kCandadoCarpeta;
+        if (!QFileInfo::exists(candado)) {
+            // An import takes its lock right after making its folder: only
+            // a folder that has stayed without one for a while is abandoned.
+            if (c.lastModified().secsTo(QDateTime::currentDateTime()) < 60)
+                continue;
+        } else {
+            // A lock whose process is gone is taken over; one held by a
+            // running import is not.
+            QLockFile l(candado);
+            l.setStaleLockTime(0);
+            if (!l.tryLock(0))
+                continue;
+            l.unlock();
+        }
+        if (QDir(ruta).removeRecursively())
+            ++borradas;
+    }
+    return borradas;
 }
 
 } // namespace store::importacion

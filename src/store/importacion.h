@@ -1,17 +1,40 @@
 #pragma once
-// The regions import: a regions file (".dat", a zip holding "nucleos.mdb")
-// replaces the six reference tables of the regions. Only "nucleos.mdb" is
-// taken out of the file, into a temporary folder of its own, and opened read
-// only as the connection "BDNucleos". Its tables and columns are checked and
-// its rows read before anything changes; the six tables are then replaced in
-// one transaction, so a failure leaves all of them as they were.
+// The regions import: a regions file (".dat", a zip holding "nucleos.mdb", an
+// SQLite database) replaces the six reference tables of the regions. Only
+// "nucleos.mdb" is taken out of the file, into a temporary folder of its own,
+// and opened read only as the connection "BDNucleos". The file is somebody
+// else's: only real tables are read (never views), their rows are counted
+// against a cap before anything changes, and every statement on it runs
+// under a budget. Its rows are then copied, one at a time, in one
+// transaction, so a failure or a cancel leaves all six tables as they were.
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
 
 namespace store::importacion {
+
+// The prefix of the temporary folders of the import, in the system's
+// temporary folder. Each holds a lock file while its import runs.
+inline const QString kPrefijoCarpeta = QStringLiteral("zeagron-nucleos-");
+inline const QString kCandadoCarpeta = QStringLiteral("en-uso.lock");
+
+// The most rows a table of a regions file may hold: the shipped file has a
+// few thousand; the largest real ones, about two million curves.
+inline constexpr qint64 kTopeFilas = 5'000'000;
+// The longest value (text or blob) a regions file may hold, in bytes.
+inline constexpr int kTopeValor = 64 * 1024;
+// What one statement on the regions file may cost, in the engine's steps
+// (counting the rows of the largest accepted table costs a small share).
+inline constexpr qint64 kTopePasosLectura = 2'000'000'000;
+
+// The user stopped the import; nothing changed.
+class ImportacionCancelada : public std::runtime_error {
+public:
+    ImportacionCancelada() : std::runtime_error("Se canceló la importación.") {}
+};
 
 inline const QString kMiembroNucleos = QStringLiteral("nucleos.mdb");
 inline const QString kConexionNucleos = QStringLiteral("BDNucleos");
@@ -36,9 +59,25 @@ const QList<TablaCopia>& tablasRegionales();
 // Steps of the import: each table is emptied, then filled.
 inline constexpr int kPasos = 12;
 
-// Imports the regions file. progreso(paso) is called after each step, paso
-// 1 to kPasos. A fault throws ErrorArchivo or ErrorBaseDatos and changes
-// nothing.
+struct Avance {
+    // After each step, paso 1 to kPasos.
+    std::function<void(int paso)> paso;
+    // Called often while the file is read and written (every few thousand
+    // engine steps and every few hundred rows), to keep the window painted;
+    // returns false to cancel.
+    std::function<bool()> latido;
+    // The most rows a table may hold (lower only to try the cap on small files).
+    qint64 topeFilas = kTopeFilas;
+};
+
+// Imports the regions file. A fault throws ErrorArchivo or ErrorBaseDatos, a
+// cancel ImportacionCancelada, and changes nothing.
+void importarNucleos(const QString& archivoDat, const Avance& avance);
 void importarNucleos(const QString& archivoDat, const std::function<void(int)>& progreso = {});
+
+// Removes the temporary folders of imports that ended without cleaning up
+// (the program was killed): those with our prefix in `carpeta` whose lock no
+// running import holds. Returns how many it removed.
+int borrarCarpetasAbandonadas(const QString& carpeta);
 
 } // namespace store::importacion

@@ -16,10 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         (void)f.contiene(10, 10);
         (void)f.contiene(-5, 300);
         (void)mapimg::ptinline(l, 50, 50);
-        // (The box may span the whole int range: its width is taken in 64 bits.)
+        // (The box may span the whole int range: its sides are taken in 64
+        // bits, and their product compared by division, which cannot overflow.)
         const qint64 ancho = qint64(f.limites.right()) - f.limites.left() + 1;
         const qint64 alto = qint64(f.limites.bottom()) - f.limites.top() + 1;
-        if (f.valida && ancho * alto < 250'000)
+        constexpr qint64 kTope = 250'000;
+        if (f.valida && ancho > 0 && alto > 0 && ancho <= kTope / alto)
             (void)f.region();
         (void)mapimg::descripcion(l);
         (void)mapimg::conDescripcion(l, QStringLiteral("Nuevo"));

@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 
@@ -201,6 +204,95 @@ private slots:
         QVERIFY(!ventana->FProgreso->isVisible());
     }
 
+    // Cancelled from its window, by the button or Escape, while it runs.
+    void importarCancelado_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("botón") << false;
+        QTest::newRow("escape") << true;
+    }
+    void importarCancelado() {
+        QFETCH(bool, escape);
+        const QString dat = carpeta->archivo("data/nucleos.dat");
+        dialogos().archivos.enqueue(dat);
+        store::ejecutar("DELETE FROM Curvas WHERE CurvaID % 2 = 0");
+        const int curvas = cantidad("Curvas");
+        bool visible = false;
+        QTimer::singleShot(0, ventana.get(), [&] {
+            visible = ventana->FProgreso->isVisible();
+            if (escape)
+                QTest::keyClick(ventana->FProgreso, Qt::Key_Escape);
+            else
+                QTest::mouseClick(ventana->FProgreso->btnCancelar, Qt::LeftButton);
+        });
+        QTest::mouseClick(ventana->imgImportar, Qt::LeftButton);
+        QVERIFY(visible);
+        QVERIFY(!ventana->FProgreso->isVisible());
+        QCOMPARE(dialogos().textos(), QStringList{"Se canceló la importación de núcleos. No se modificó ningún dato."});
+        QCOMPARE(cantidad("Curvas"), curvas);
+        // A new import runs whole.
+        dialogos().archivos.enqueue(dat);
+        QTest::mouseClick(ventana->imgImportar, Qt::LeftButton);
+        QVERIFY(cantidad("Curvas") > curvas);
+    }
+
+    void compactarConOtroProgramaEscribiendo() {
+        store::ejecutar("DELETE FROM Curvas WHERE CurvaID % 2 = 0");
+        tabEstado().refrescar();
+        const int curvas = cantidad("Curvas");
+        {
+            QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "otra");
+            otra.setDatabaseName(carpeta->archivo("zeagron2.mdb"));
+            QVERIFY(otra.open());
+            QSqlQuery q(otra);
+            QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+            ventana->Compactardatos1->trigger();
+            QVERIFY(q.exec("ROLLBACK"));
+            q.finish();
+            otra.close();
+        }
+        QSqlDatabase::removeDatabase("otra");
+        QCOMPARE(dialogos().textos(),
+                 QStringList{"No se pudo compactar la base de datos: la base de datos está en uso por otro programa "
+                             "(detalle: database is locked). La base de datos no se modificó."});
+        // The program keeps its database and its state row.
+        QVERIFY(tabEstado().activa());
+        QCOMPARE(tabEstado().valor("PrecioTrigo").toDouble(), 190.25);
+        QCOMPARE(cantidad("Curvas"), curvas);
+        store::ejecutar("UPDATE Estado SET PrecioTrigo = 55");
+        QCOMPARE(cantidad("Analisis"), 1);
+    }
+
+    // While the database waits for another program, a notice says so, and
+    // goes once the waiting ends.
+    void avisoMientrasEspera() {
+        instalarAvisoEspera();
+        QWidget* aviso = nullptr;
+        QTimer::singleShot(700, ventana.get(), [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "AvisoEspera" && w->isVisible())
+                    aviso = w;
+            if (aviso && qEnvironmentVariableIsSet("ZEAGRON_CAPTURAS"))
+                aviso->grab().save(qEnvironmentVariable("ZEAGRON_CAPTURAS") + "/aviso.png");
+        });
+        {
+            QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "otra");
+            otra.setDatabaseName(carpeta->archivo("zeagron2.mdb"));
+            QVERIFY(otra.open());
+            QSqlQuery q(otra);
+            QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+            ventana->Compactardatos1->trigger();
+            QVERIFY(q.exec("ROLLBACK"));
+            q.finish();
+            otra.close();
+        }
+        QSqlDatabase::removeDatabase("otra");
+        store::fijarAvisoEspera({});
+        QVERIFY(aviso);
+        QCOMPARE(qobject_cast<QLabel*>(aviso)->text(),
+                 QStringLiteral("La base de datos está en uso por otro programa. Esperando a que la libere…"));
+        QTRY_VERIFY(!aviso->isVisible());
+    }
+
     void compactar() {
         ventana->Compactardatos1->trigger();
         QCOMPARE(dialogos().mensajes.size(), 1);
@@ -217,6 +309,10 @@ private slots:
         QCOMPARE(p.size(), QSize(425, 76));
         QCOMPARE(p.Label1->text(), QStringLiteral("Importando Núcleos ..."));
         QCOMPARE(p.barra->size(), QSize(369, 16));
+        // The button fits beside the caption, inside the window.
+        QVERIFY(p.rect().contains(p.btnCancelar->geometry()));
+        QVERIFY(!p.btnCancelar->geometry().intersects(p.Label1->geometry()));
+        QVERIFY(!p.btnCancelar->geometry().intersects(p.barra->geometry()));
         QVERIFY(p.windowFlags() & Qt::FramelessWindowHint);
         p.show();
         p.avanzar(5);

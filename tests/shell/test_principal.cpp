@@ -9,17 +9,24 @@
 #include "estado.h"
 #include "graficoampliado.h"
 #include "inicio.h"
-#include "manual.h"
 #include "lamina.h"
+#include "manual.h"
 #include "principal.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/time.h>
 
 class TestPrincipal : public QObject {
     Q_OBJECT
@@ -96,6 +103,64 @@ private slots:
         QVERIFY(carpeta.dialogos.mensajes[0].texto.contains(QStringLiteral("zeagron2.mdb")));
         QVERIFY(!QFile::exists(carpeta.archivo(kArchivoBaseDatos)));
         QVERIFY(!store::BDGranolex().abierta());
+    }
+
+    // An import killed part way leaves its folder in the temporary folder;
+    // the next start removes it (once the main window is up).
+    void carpetasAbandonadasSeBorranAlIniciar() {
+        QTemporaryDir temporal;
+        const QByteArray antes = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporal.path()));
+        const QString abandonada = temporal.path() + "/zeagron-nucleos-AbCdEf";
+        QVERIFY(QDir().mkpath(abandonada));
+        QFile(abandonada + "/nucleos.mdb").open(QIODevice::WriteOnly);
+        struct timeval t[2];
+        gettimeofday(&t[0], nullptr);
+        t[0].tv_sec -= 3600;
+        t[1] = t[0];
+        utimes(QFile::encodeName(abandonada).constData(), t);
+        CarpetaPrograma carpeta(false);
+        CrearVentanaPrincipal();
+        FMain->fijarCarpetaPrograma(carpeta.ruta());
+        FMain->show();
+        CrearVentanasTrasPrimerCuadro();
+        QTRY_VERIFY(FManual != nullptr);
+        QTRY_VERIFY(!QFileInfo::exists(abandonada));
+        if (antes.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", antes);
+    }
+
+    void baseDeDatosEnUsoSeDiceAsi() {
+        CarpetaPrograma carpeta(false);
+        const QString archivo = carpeta.archivo(kArchivoBaseDatos);
+        int avisos = 0;
+        store::fijarAvisoEspera([&](int) { return ++avisos < 2; });
+        {
+            // Another program writing to the file as the program starts.
+            QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "otra");
+            otra.setDatabaseName(archivo);
+            QVERIFY(otra.open());
+            QSqlQuery q(otra);
+            QVERIFY(q.exec("PRAGMA journal_mode = DELETE"));
+            q.finish();
+            QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+            QVERIFY(q.exec("UPDATE Estado SET PrecioTrigo = 1"));
+            iniciar(carpeta.ruta());
+            FMain->show();
+            QVERIFY(q.exec("ROLLBACK"));
+            q.finish();
+            otra.close();
+        }
+        QSqlDatabase::removeDatabase("otra");
+        store::fijarAvisoEspera({});
+        QVERIFY(avisos > 0);
+        QCOMPARE(carpeta.dialogos.mensajes.size(), 1);
+        QCOMPARE(carpeta.dialogos.mensajes[0].texto,
+                 QStringLiteral("La base de datos \"%1\" está en uso por otro programa; ciérrelo y vuelva a "
+                                "intentarlo (detalle: database is locked)")
+                     .arg(QDir::toNativeSeparators(archivo)));
     }
 
     void areasSobreLosBotonesDibujados_data() {

@@ -4,6 +4,7 @@
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "compactacion.h"
+#include "consulta.h"
 #include "estado.h"
 #include "volcado.h"
 
@@ -48,6 +49,8 @@ private slots:
         store::ejecutar("DELETE FROM Curvas WHERE CurvaID % 2 = 0");
         store::ejecutar("UPDATE Estado SET PrecioTrigo = 222.5");
         const auto antes = volcadoTotal();
+        // The size with everything written folded into the file.
+        store::Consulta().abrir(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         const qint64 tamano = QFileInfo(carpeta.archivo("zeagron2.mdb")).size();
         // A leftover of an older compaction is removed.
         QFile::copy(carpeta.archivo("zeagron2.mdb"), carpeta.archivo("zeagron2temp.mdb"));
@@ -63,35 +66,65 @@ private slots:
             QCOMPARE(comoTexto(despues[i]), comoTexto(antes[i]));
     }
 
-    void otraConexionLeyendoDaErrorYNadaCambia() {
+    // Another program with the file open: one that reads does not keep the
+    // compaction out; one that writes does, and is named as such. Either
+    // way the program keeps its database, and nothing else changes.
+    void otroProgramaConElArchivo_data() {
+        QTest::addColumn<QString>("otro");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("leyendo") << "SELECT * FROM Curvas"
+                                 << "";
+        QTest::newRow("escribiendo") << "BEGIN EXCLUSIVE"
+                                     << "la base de datos está en uso por otro programa (detalle: database is locked)";
+    }
+    void otroProgramaConElArchivo() {
+        QFETCH(QString, otro);
+        QFETCH(QString, error);
         CarpetaPrograma carpeta;
         store::ejecutar("DELETE FROM Curvas WHERE CurvaID % 2 = 0");
+        store::ejecutar("UPDATE Estado SET PrecioTrigo = 211.5");
+        tabEstado().refrescar();
         const QString archivo = carpeta.archivo("zeagron2.mdb");
-        QString error;
-        QByteArray antes;
+        const auto antes = volcadoTotal();
+        int avisos = 0;
+        store::fijarAvisoEspera([&](int) {
+            ++avisos;
+            return true;
+        });
+        QString obtenido;
         {
-            // Another program in the middle of reading the file.
             QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "otra");
             otra.setDatabaseName(archivo);
             QVERIFY(otra.open());
-            QSqlQuery lectura(otra);
-            QVERIFY(lectura.exec("SELECT * FROM Curvas"));
-            QVERIFY(lectura.next());
-            antes = leer(archivo);
+            QSqlQuery q(otra);
+            QVERIFY(q.exec(otro));
+            q.next();
             try {
                 store::compactarBaseDatos(carpeta.ruta());
             } catch (const store::ErrorBaseDatos& e) {
-                error = e.mensaje();
+                obtenido = e.mensaje();
             }
-            lectura.finish();
+            // The program reads meanwhile, its state row too.
+            QVERIFY(store::BDGranolex().abierta());
+            QVERIFY(tabEstado().activa());
+            QCOMPARE(tabEstado().valor("PrecioTrigo").toDouble(), 211.5);
+            QCOMPARE(comoTexto(volcado("Estado")), comoTexto(antes[2]));
+            q.finish();
+            if (otro.startsWith("BEGIN"))
+                QVERIFY(q.exec("ROLLBACK"));
             otra.close();
         }
         QSqlDatabase::removeDatabase("otra");
-        QVERIFY2(error.contains("locked"), qPrintable(error));
-        QCOMPARE(leer(archivo), antes);
-        QVERIFY(store::BDGranolex().abierta());
-        QVERIFY(tabEstado().activa());
-        QCOMPARE(volcado("Estado").size(), 1);
+        store::fijarAvisoEspera({});
+        QCOMPARE(obtenido, error);
+        // The wait for the other program was shown.
+        QCOMPARE(avisos > 0, !error.isEmpty());
+        const auto despues = volcadoTotal();
+        for (int i = 0; i < antes.size(); ++i)
+            QCOMPARE(comoTexto(despues[i]), comoTexto(antes[i]));
+        store::ejecutar("UPDATE Estado SET PrecioTrigo = 99.5");
+        tabEstado().refrescar();
+        QCOMPARE(tabEstado().valor("PrecioTrigo").toDouble(), 99.5);
     }
 
     void archivoDanadoNoSeToca() {
@@ -117,10 +150,13 @@ private slots:
         } catch (const store::ErrorBaseDatos& e) {
             error = e.mensaje();
         }
-        QVERIFY2(error.contains("dañado"), qPrintable(error));
+        // One sentence saying what is wrong, the engine's list shortened after it.
+        QVERIFY2(error.startsWith("la base de datos está dañada (detalle: "), qPrintable(error));
+        QVERIFY2(error.size() < 220 && !error.contains('\n'), qPrintable(error));
         QCOMPARE(leer(archivo), bytes);
         QVERIFY(store::BDGranolex().abierta());
         QVERIFY(tabEstado().activa());
+        QCOMPARE(volcado("Estado").size(), 1);
     }
 };
 

@@ -10,10 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <sys/time.h>
 
 using store::importacion::importarNucleos;
 
@@ -66,12 +70,50 @@ QVariant primero(const QString& sql) {
     return q.filas().isEmpty() ? QVariant() : q.filas().first().value(0);
 }
 
+// The shared connection reads and writes after whatever happened.
+void conexionUtilizable() {
+    QVERIFY(store::BDGranolex().abierta());
+    store::ejecutar("UPDATE Estado SET PrecioTrigo = 123.5");
+    QCOMPARE(primero("SELECT PrecioTrigo FROM Estado").toDouble(), 123.5);
+}
+
+// The temporary folders of imports lying in the temporary folder.
+QStringList carpetasDeImportacion() {
+    return QDir(QDir::tempPath()).entryList({store::importacion::kPrefijoCarpeta + "*"}, QDir::Dirs);
+}
+
+// The shipped regions file with its curves repeated ten times.
+QString regionesGrandes(const CarpetaPrograma& c) {
+    return regionesCambiadas(c, {"INSERT INTO Curvas (CurvaNucleo, CurvaCultivar, CurvaCondicionHidrica, "
+                                 "CurvaSerie, CurvaCurva, CurvaValorA, CurvaValorB, CurvaValorC) SELECT CurvaNucleo, "
+                                 "CurvaCultivar, CurvaCondicionHidrica, CurvaSerie, CurvaCurva || r.n, CurvaValorA, "
+                                 "CurvaValorB, CurvaValorC FROM Curvas, (WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+                                 "SELECT n + 1 FROM r WHERE n < 9) SELECT n FROM r) AS r"});
+}
+
+// Sets a file's or folder's modification time back by segundos.
+void envejecer(const QString& ruta, int segundos) {
+    struct timeval t[2];
+    gettimeofday(&t[0], nullptr);
+    t[0].tv_sec -= segundos;
+    t[1] = t[0];
+    utimes(QFile::encodeName(ruta).constData(), t);
+}
+
 } // namespace
 
 class TestImportacion : public QObject {
     Q_OBJECT
 
+    QTemporaryDir temporal_;
+
 private slots:
+    void initTestCase() {
+        // A temporary folder of our own: what an import leaves behind is ours to count.
+        qputenv("TMPDIR", QFile::encodeName(temporal_.path()));
+        QCOMPARE(QDir::tempPath(), temporal_.path());
+    }
+
     void regionesEntregadasReemplazanLasSeis() {
         CarpetaPrograma carpeta;
         // The shipped database holds the same regions as the shipped file.
@@ -103,7 +145,12 @@ private slots:
         QTest::newRow("sin nucleos.mdb") << "sin nucleos.mdb"
                                          << "falta el miembro \"nucleos.mdb\"";
         QTest::newRow("no es base de datos") << "no es base de datos"
-                                             << "nucleos.mdb no es una base de datos";
+                                             << "nucleos.mdb no es una base de datos: no está en el formato SQLite";
+        QTest::newRow("formato Jet") << "formato Jet"
+                                     << "el archivo de núcleos no está en el formato de esta versión: su "
+                                        "nucleos.mdb es una base de datos de Microsoft Access (Jet)";
+        QTest::newRow("base dañada") << "base dañada"
+                                     << "nucleos.mdb está dañado y no se puede leer (detalle: ";
         QTest::newRow("falta una tabla") << "falta una tabla"
                                          << "falta la tabla Toposecuencias en nucleos.mdb";
         QTest::newRow("falta una columna") << "falta una columna"
@@ -112,9 +159,21 @@ private slots:
                                            << "la tabla Curvas de nucleos.mdb tiene en la fila 1 un valor no válido "
                                               "en CurvaValorA: \"mucho\"";
         QTest::newRow("falla en la sexta tabla") << "falla en la sexta tabla"
-                                                 << "la fila 2 de la tabla UnidadesCartograficas no se pudo copiar";
+                                                 << "la fila 2 de la tabla UnidadesCartograficas no se pudo copiar: "
+                                                    "se repite una clave que debe ser única (detalle: UNIQUE";
         QTest::newRow("rango de 300") << "rango de 300"
-                                      << "de la tabla Nucleos no se pudo copiar";
+                                      << "de la tabla Nucleos no se pudo copiar: un valor está fuera de lo "
+                                         "permitido (detalle: CHECK";
+        // Only real tables are read: a view runs whatever its author wrote.
+        QTest::newRow("vista recursiva") << "vista recursiva"
+                                         << "en nucleos.mdb, Nucleos es una vista y no una tabla";
+        QTest::newRow("vista que no termina") << "vista que no termina"
+                                              << "en nucleos.mdb, Curvas es una vista y no una tabla";
+        QTest::newRow("tabla virtual") << "tabla virtual"
+                                       << "en nucleos.mdb, Toposecuencias no es una tabla común";
+        QTest::newRow("valor enorme") << "valor enorme"
+                                      << "no se pudo leer la tabla Series de nucleos.mdb: un valor es demasiado "
+                                         "grande";
     }
     void fallasNoCambianNada() {
         QFETCH(QString, caso);
@@ -133,6 +192,30 @@ private slots:
         } else if (caso == "no es base de datos") {
             dat = carpeta.archivo("x.dat");
             hacerZip(dat, {{"nucleos.mdb", QByteArray(5000, 'z')}});
+        } else if (caso == "formato Jet") {
+            dat = carpeta.archivo("x.dat");
+            QByteArray jet("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+            hacerZip(dat, {{"nucleos.mdb", jet + QByteArray(4076, '\x5a')}});
+        } else if (caso == "base dañada") {
+            dat = carpeta.archivo("x.dat");
+            hacerZip(dat, {{"nucleos.mdb", QByteArray("SQLite format 3\0", 16) + QByteArray(8000, '\x5a')}});
+        } else if (caso == "vista recursiva") {
+            dat = regionesCambiadas(carpeta, {"DROP TABLE Nucleos",
+                                              "CREATE VIEW Nucleos AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+                                              "SELECT n + 1 FROM r) SELECT n AS NucleoID, 'x' AS NucleoNombre, "
+                                              "'y' AS NucleoImg350 FROM r"});
+        } else if (caso == "vista que no termina") {
+            // Billions of rows filtered to none: no end in sight, nothing to show.
+            dat = regionesCambiadas(carpeta, {"ALTER TABLE Curvas RENAME TO c",
+                                              "CREATE VIEW Curvas AS SELECT a.* FROM c a, c b, c d "
+                                              "WHERE a.CurvaValorA + b.CurvaID + d.CurvaID < -1"});
+        } else if (caso == "tabla virtual") {
+            dat = regionesCambiadas(carpeta, {"DROP TABLE Toposecuencias",
+                                              "CREATE VIRTUAL TABLE Toposecuencias USING fts5(ToposecuenciaID, "
+                                              "ToposecuenciaNucleoID, ToposecuenciaNombre, ToposecuenciaImg)"});
+        } else if (caso == "valor enorme") {
+            dat = regionesCambiadas(carpeta, {"UPDATE Series SET SerieNombre = hex(randomblob(40000)) WHERE rowid = "
+                                              "(SELECT min(rowid) FROM Series)"});
         } else if (caso == "falta una tabla") {
             dat = regionesCambiadas(carpeta, {"DROP TABLE Toposecuencias"});
         } else if (caso == "falta una columna") {
@@ -165,8 +248,11 @@ private slots:
         for (int t = 0; t < antes.size(); ++t)
             QCOMPARE(comoTexto(despues[t]), comoTexto(antes[t]));
         QVERIFY(!QSqlDatabase::contains(store::importacion::kConexionNucleos));
-        // A failure found while checking comes before the first step.
-        if (!caso.contains("sexta") && !caso.contains("300"))
+        QVERIFY(carpetasDeImportacion().isEmpty());
+        conexionUtilizable();
+        // A failure found while checking comes before the first step; one
+        // in the rows, while copying them (and all of it is rolled back).
+        if (!caso.contains("sexta") && !caso.contains("300") && !caso.startsWith("valor"))
             QVERIFY(pasos.isEmpty());
     }
 
@@ -218,6 +304,123 @@ private slots:
         QVERIFY(primero("SELECT count(*) FROM Curvas").toInt() > 100);
         QCOMPARE(QDir(ro).entryList(QDir::Files), QStringList{"zona.dat"});
         QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void cancelarNoCambiaNada_data() {
+        QTest::addColumn<int>("latido");
+        QTest::newRow("al empezar") << 1;
+        QTest::newRow("copiando las curvas") << 120;
+    }
+    void cancelarNoCambiaNada() {
+        QFETCH(int, latido);
+        CarpetaPrograma carpeta;
+        const QString dat = regionesGrandes(carpeta);
+        store::ejecutar("DELETE FROM Curvas WHERE CurvaID % 2 = 0");
+        const auto antes = volcadoRegiones();
+        int latidos = 0;
+        store::importacion::Avance avance;
+        avance.latido = [&] { return ++latidos < latido; };
+        QVERIFY_THROWS_EXCEPTION(store::importacion::ImportacionCancelada, importarNucleos(dat, avance));
+        QCOMPARE(latidos, latido); // nothing more ran once cancelled
+        const auto despues = volcadoRegiones();
+        for (int t = 0; t < antes.size(); ++t)
+            QCOMPARE(comoTexto(despues[t]), comoTexto(antes[t]));
+        QVERIFY(!QSqlDatabase::contains(store::importacion::kConexionNucleos));
+        QVERIFY(carpetasDeImportacion().isEmpty());
+        conexionUtilizable();
+    }
+
+    void latidosMientrasCopia() {
+        CarpetaPrograma carpeta;
+        const QString dat = regionesGrandes(carpeta);
+        // Heartbeats between steps: the window is painted while a large table is copied.
+        QList<int> latidosPorPaso(store::importacion::kPasos + 1, 0);
+        int paso = 0;
+        store::importacion::Avance avance;
+        avance.paso = [&](int p) { paso = p; };
+        avance.latido = [&] {
+            ++latidosPorPaso[paso];
+            return true;
+        };
+        importarNucleos(dat, avance);
+        QCOMPARE(paso, store::importacion::kPasos);
+        const int curvas = primero("SELECT count(*) FROM Curvas").toInt();
+        QVERIFY(curvas > 60'000);
+        // Curvas is the third table: filled between steps 5 and 6.
+        QVERIFY2(latidosPorPaso[5] >= curvas / 256, qPrintable(QString::number(latidosPorPaso[5])));
+        QVERIFY(carpetasDeImportacion().isEmpty());
+    }
+
+    void demasiadasFilasNoCambianNada() {
+        CarpetaPrograma carpeta;
+        const auto antes = volcadoRegiones();
+        store::importacion::Avance avance;
+        avance.topeFilas = 100;
+        QList<int> pasos;
+        avance.paso = [&](int p) { pasos << p; };
+        QString error;
+        try {
+            importarNucleos(regionesEntregadas(carpeta), avance);
+        } catch (const store::ErrorArchivo& e) {
+            error = e.mensaje();
+        }
+        QVERIFY2(error.startsWith("la tabla Curvas de nucleos.mdb tiene 6768 filas, más de las 100 que puede tener "),
+                 qPrintable(error));
+        QVERIFY(pasos.isEmpty()); // refused before anything changed
+        QCOMPARE(comoTexto(volcadoRegiones()[2]), comoTexto(antes[2]));
+        conexionUtilizable();
+    }
+
+    void carpetasAbandonadasSeBorran() {
+        QTemporaryDir raiz;
+        const QString p = raiz.path() + "/" + store::importacion::kPrefijoCarpeta;
+        const QString candado = "/" + store::importacion::kCandadoCarpeta;
+        const QStringList nombres{"muerta", "viva", "sin-candado-vieja", "sin-candado-nueva"};
+        for (const QString& n : nombres) {
+            QVERIFY(QDir().mkpath(p + n));
+            QFile f(p + n + "/nucleos.mdb");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(1000, 'x'));
+        }
+        QVERIFY(QDir().mkpath(raiz.path() + "/otro-programa"));
+        // A lock of an import whose process no longer runs: one of ours,
+        // with the id of a process that has ended.
+        {
+            QProcess terminado;
+            terminado.start("true", QStringList());
+            QVERIFY(terminado.waitForStarted());
+            const qint64 pid = terminado.processId();
+            QVERIFY(terminado.waitForFinished());
+            QByteArray contenido;
+            {
+                QLockFile l(p + "muerta" + candado);
+                QVERIFY(l.tryLock(0));
+                QFile f(p + "muerta" + candado);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                contenido = f.readAll();
+            }
+            contenido = QByteArray::number(pid) + contenido.mid(contenido.indexOf('\n'));
+            QFile f(p + "muerta" + candado);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contenido);
+        }
+        // Held by an import that still runs (this process).
+        QLockFile viva(p + "viva" + candado);
+        viva.setStaleLockTime(0);
+        QVERIFY(viva.tryLock(0));
+        envejecer(p + "sin-candado-vieja", 3600);
+
+        QCOMPARE(store::importacion::borrarCarpetasAbandonadas(raiz.path()), 2);
+        QCOMPARE(QDir(raiz.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 (QStringList{"otro-programa", store::importacion::kPrefijoCarpeta + "sin-candado-nueva",
+                              store::importacion::kPrefijoCarpeta + "viva"}));
+        QVERIFY(QFile::exists(p + "viva/nucleos.mdb"));
+        // Once they have stood unlocked for a while, the others go too.
+        viva.unlock();
+        envejecer(p + "viva", 3600);
+        envejecer(p + "sin-candado-nueva", 3600);
+        QCOMPARE(store::importacion::borrarCarpetasAbandonadas(raiz.path()), 2);
+        QCOMPARE(QDir(raiz.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"otro-programa"});
     }
 };
 
