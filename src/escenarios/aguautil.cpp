@@ -62,7 +62,7 @@ Resultado calcular(const QList<Capa>& capas, const Umbrales& umbrales) {
         double calculada = 0;
         if (seco != 0 && ingresada == 0)
             calculada = double(c.pesoHumedo.value_or(0) - seco) / double(seco);
-        if (calculada != 0 || !c.humedadIngresada)
+        if (calculada != 0 || !c.humedadIngresada || !c.editada)
             f.humedadCalculada = calculada;
 
         f.humedadVolumetrica = c.densidad * (ingresada != 0 ? ingresada : calculada);

@@ -24,6 +24,10 @@ struct Capa {
     std::optional<qint64> pesoHumedo;       // g
     std::optional<qint64> pesoSeco;         // g
     std::optional<double> humedadIngresada; // g/g, typed by the user
+    // A sample value typed since the window opened. Such a layer shows no
+    // calculated moisture where a typed one stands in for it; on opening,
+    // the same layer shows that calculated moisture as 0.
+    bool editada = false;
 };
 
 // Thresholds of the four water conditions, mm.
@@ -36,8 +40,8 @@ struct Umbrales {
 
 // What the grid shows for one layer.
 struct Fila {
-    // Calculated from the weights; empty when the entered moisture stands in
-    // its place.
+    // Calculated from the weights; empty when a moisture typed since the
+    // window opened stands in its place (0 for one read from the table).
     std::optional<double> humedadCalculada;
     double humedadVolumetrica = 0; // not rounded
     double lamina = 0;             // rounded to one decimal

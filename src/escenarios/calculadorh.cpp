@@ -345,6 +345,7 @@ bool TFCalculadorH::ingresar(int fila, int columna, const QString& texto) {
         c.humedadIngresada = l.valor;
     else
         return false;
+    c.editada = true;
     cambiadas_[fila] = true;
     recalcular();
     return true;

@@ -103,6 +103,11 @@ void TFEscenario::construir() {
     CBCondHidrica->setCurrentIndex(-1);
     bCHidrica = new QPushButton(QStringLiteral("C.H."), this);
     bCHidrica->setObjectName(QStringLiteral("bCHidrica"));
+    // "C.H." shares its row with the water list: the button takes no more
+    // room than its caption, and the list no less than its longest item,
+    // so that "Moderadamente húmedo" reads whole.
+    bCHidrica->setMaximumWidth(bCHidrica->fontMetrics().horizontalAdvance(bCHidrica->text()) + 28);
+    CBCondHidrica->setMinimumWidth(CBCondHidrica->minimumSizeHint().width());
     cbCondSuelo = nuevaLista(this, QStringLiteral("cbCondSuelo"));
     cbFecha = nuevaLista(this, QStringLiteral("cbFecha"));
 

@@ -9,15 +9,19 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +55,21 @@ const QList<grillas::Columna>& columnasSeries() {
     return c;
 }
 
+// The width the horizons grid needs to show every column whole: each
+// heading, or a long horizon's name (wider than any of the figures),
+// whichever is wider, plus the vertical scroll bar and the frame.
+int anchoHorizontes(QTableWidget* grilla) {
+    const QHeaderView* encabezado = grilla->horizontalHeader();
+    const int holgura = 2 * grilla->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, encabezado) + 8;
+    const int cifra = grilla->fontMetrics().horizontalAdvance(QStringLiteral("2Btk1"));
+    int ancho = 0;
+    for (int c = 0; c < grilla->columnCount(); ++c) {
+        const int titulo = encabezado->fontMetrics().horizontalAdvance(grilla->horizontalHeaderItem(c)->text());
+        ancho += std::max(titulo, cifra) + holgura;
+    }
+    return ancho + grilla->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grilla) + 2 * grilla->frameWidth();
+}
+
 QLabel* etiquetaElegida(QWidget* padre, const QString& nombre) {
     auto* l = new QLabel(padre);
     l->setObjectName(nombre);
@@ -59,6 +78,9 @@ QLabel* etiquetaElegida(QWidget* padre, const QString& nombre) {
     f.setBold(true);
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("color: blue;"));
+    // Room for a name of two lines from the start, so that the window keeps
+    // its size whatever is chosen.
+    l->setMinimumHeight(l->fontMetrics().height() * 2);
     return l;
 }
 
@@ -119,6 +141,7 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     mapaPerfil->setTransparent(true);
     lblPosicionTemp = new QLabel(TabSheet1);
     lblPosicionTemp->setObjectName(QStringLiteral("lblPosicionTemp"));
+    lblPosicionTemp->setMinimumHeight(lblPosicionTemp->fontMetrics().height());
     auto* capaPerfil = new QVBoxLayout(TabSheet1);
     capaPerfil->addWidget(marcoDeMapa(mapaPerfil, QSize(440, 180)));
     capaPerfil->addWidget(lblPosicionTemp);
@@ -141,7 +164,14 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     CBSerieSuelos->setMinimumWidth(220);
     dbgSeries = new QTableWidget(GroupBox1);
     dbgSeries->setObjectName(QStringLiteral("dbgSeries"));
-    grillas::preparar(dbgSeries, columnasSeries(), true);
+    // Each column as wide as its heading and its figures, and the grid
+    // wide enough for all of them beside its scroll bar: shared out evenly,
+    // "Horizonte" and "M.O. %" were cut and the grid scrolled sideways.
+    grillas::preparar(dbgSeries, columnasSeries());
+    dbgSeries->setMinimumWidth(anchoHorizontes(dbgSeries));
+    // The last column stretched over the room the vertical scroll bar then
+    // took, and a needless sideways scroll bar appeared.
+    dbgSeries->horizontalHeader()->setStretchLastSection(false);
     dbgSeries->setMinimumHeight(140);
     auto* filaSerie = new QHBoxLayout;
     filaSerie->addWidget(Label1);
@@ -189,7 +219,9 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(arriba);
     capa->addLayout(botones);
-    capa->setSizeConstraint(QLayout::SetFixedSize);
+    // The size is fixed once, from the layout: following the layout, the
+    // window grew and shrank as names, positions and series came and went.
+    setFixedSize(sizeHint());
 
     platform::conectar(mapa, &TMapImage::OnMouseMove, this, &TFEscenarioPaisaje::mapaMouseMove);
     platform::conectar(mapa, &TMapImage::OnMouseLeave, this, &TFEscenarioPaisaje::mapaMouseLeave);
@@ -201,7 +233,8 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     platform::conectar(CBSerieSuelos, &QComboBox::activated, this, &TFEscenarioPaisaje::CBSerieSuelosChange);
     platform::conectar(CBSerieSuelos->lineEdit(), &QLineEdit::textEdited, this,
                        &TFEscenarioPaisaje::CBSerieSuelosChange);
-    platform::conectar(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    platform::conectar(Button2, &QPushButton::clicked, this, &TFEscenarioPaisaje::accept);
+    actualizarAceptar();
     platform::conectar(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -221,6 +254,28 @@ void TFEscenarioPaisaje::FormShow() {
         avisar(this, e);
     }
     RefrescarGrillas();
+    actualizarAceptar();
+}
+
+bool TFEscenarioPaisaje::seleccionCompleta() const {
+    if (ToposecuenciaID == 0 || PosicionEnTopo < 0 || SerieCodigo == 0 || ToposecuenciaID != listaTopo_ ||
+        PosicionEnTopo != listaPosicion_ || !qrySeriesXTopo.activa())
+        return false;
+    for (int f = 0; f < qrySeriesXTopo.cantidad(); ++f)
+        if (qrySeriesXTopo.valor(f, QStringLiteral("SerieCodigo")).toInt() == SerieCodigo)
+            return true;
+    return false;
+}
+
+void TFEscenarioPaisaje::actualizarAceptar() {
+    Button2->setEnabled(seleccionCompleta());
+}
+
+void TFEscenarioPaisaje::accept() {
+    // The scenario stores what the picker hands back: only a unit, one of its
+    // positions and a series found there, together.
+    if (seleccionCompleta())
+        QDialog::accept();
 }
 
 void TFEscenarioPaisaje::RefrescarGrillas() {
@@ -279,6 +334,10 @@ void TFEscenarioPaisaje::mapaMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, i
         if (qryAux.vacia())
             return;
         ToposecuenciaID = qryAux.entero(QStringLiteral("ToposecuenciaID"));
+        // The positions and series of the previous unit are not this unit's:
+        // none is chosen until the user presses a position here.
+        PosicionEnTopo = -1;
+        SerieCodigo = 0;
         CBSerieSuelos->setEnabled(false);
         lblUnidadSeleccionada->setText(d);
         const QString base = RutaPrograma + QStringLiteral("data/") + qryAux.texto(QStringLiteral("ToposecuenciaImg"));
@@ -296,12 +355,11 @@ void TFEscenarioPaisaje::mapaMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, i
             // nothing of the previous unit's stays chosen.
             mapaPerfil->setImagen(QPixmap());
             mapaPerfil->Map().clear();
-            PosicionEnTopo = -1;
-            SerieCodigo = 0;
         }
     } catch (const std::exception&) {
     }
     RefrescarGrillas();
+    actualizarAceptar();
 }
 
 void TFEscenarioPaisaje::mapaPerfilMouseMove(Qt::KeyboardModifiers, int, int) {
@@ -318,8 +376,8 @@ void TFEscenarioPaisaje::mapaPerfilMouseLeave() {
 }
 
 void TFEscenarioPaisaje::mapaPerfilMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    // A press beside every position keeps the position and series chosen.
     const int i = mapaPerfil->GetMapAtCursorPos();
-    PosicionEnTopo = i;
     if (i < 0)
         return;
     try {
@@ -327,9 +385,15 @@ void TFEscenarioPaisaje::mapaPerfilMouseDown(Qt::MouseButton, Qt::KeyboardModifi
     } catch (const std::exception& e) {
         avisar(this, e);
     }
+    actualizarAceptar();
 }
 
 void TFEscenarioPaisaje::RefrescarCBySeries(int pos) {
+    // The list shows this position's series: the position is the one chosen,
+    // and until a series of it is chosen, none is.
+    PosicionEnTopo = pos;
+    SerieCodigo = 0;
+    listaTopo_ = 0;
     AbrirConsulta(qrySeries, kSeriesVacia);
     RefrescarGrillas();
     AbrirConsulta(
@@ -340,6 +404,8 @@ void TFEscenarioPaisaje::RefrescarCBySeries(int pos) {
                        "GROUP BY SeriesXToposecuencia.SerieCodigo, Series.SerieNombre "
                        "ORDER BY SeriesXToposecuencia.SerieCodigo, Series.SerieNombre"),
         {ToposecuenciaID, pos});
+    listaTopo_ = ToposecuenciaID;
+    listaPosicion_ = pos;
     CBSerieSuelos->clear();
     if (qrySeriesXTopo.vacia()) {
         lblPosicionSeleccionada->clear();
@@ -357,6 +423,7 @@ void TFEscenarioPaisaje::RefrescarCBySeries(int pos) {
     if (CBSerieSuelos->count() > 0)
         CBSerieSuelos->setCurrentIndex(0);
     RefrescarSeries();
+    actualizarAceptar();
 }
 
 void TFEscenarioPaisaje::RefrescarSeries() {
@@ -368,6 +435,7 @@ void TFEscenarioPaisaje::RefrescarSeries() {
     AbrirConsulta(qrySeries, QStringLiteral("SELECT * FROM Series WHERE SerieCodigo=? ORDER BY SerieOrden"),
                   {SerieCodigo});
     RefrescarGrillas();
+    actualizarAceptar();
 }
 
 void TFEscenarioPaisaje::CBSerieSuelosChange() {

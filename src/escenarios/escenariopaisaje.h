@@ -10,7 +10,10 @@
 // lblUnidadSeleccionada, opens qryUC, calls RefrescarCBySeries, selects the
 // series in CBSerieSuelos and calls RefrescarSeries. On "Aceptar" (result 1)
 // it reads SerieCodigo, ToposecuenciaID, PosicionEnTopo and
-// lblUnidadSeleccionada.
+// lblUnidadSeleccionada. "Aceptar" is offered only while the three belong
+// together (a series found at the chosen position of the chosen unit): a
+// press on another unit chooses no position and no series until the user
+// picks them there.
 
 #include "consulta.h"
 #include "mapimg.h"
@@ -80,6 +83,20 @@ public slots:
     // them).
     void RefrescarGrillas();
 
+    // "Aceptar": closes only on a complete selection.
+    void accept() override;
+
+public:
+    // A unit, a position of it and a series found there, chosen together.
+    bool seleccionCompleta() const;
+
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    void actualizarAceptar();
+
+    // The unit and position whose series qrySeriesXTopo lists.
+    int listaTopo_ = 0;
+    int listaPosicion_ = -1;
 };

@@ -275,7 +275,14 @@ private:
     const DatosEje& datos(Eje eje) const { return ejes_[int(eje)]; }
     QXYSeries* ancla(EjeVertical eje) const { return eje == EjeVertical::Izquierdo ? anclaIzq_ : anclaDer_; }
     void aplicarIncremento(Eje eje);
-    double pasoLegible(Eje eje, double incremento) const;
+    // The label step of a value axis over [desde, hasta]: 0 for a fixed
+    // number of labels, where the increment would give too many or none.
+    double pasoPara(Eje eje, double desde, double hasta) const;
+    double pasoLegible(Eje eje, double incremento, double desde, double hasta) const;
+    // Gives a value axis a range with its labels placed for it (every
+    // increment, or marcasFijas when given and the increment does not
+    // serve), never passing through a state of many labels.
+    void ponerRango(Eje eje, double desde, double hasta, int marcasFijas = 0);
     bool ajustandoPasos_ = false;
     void marcarEscalas();
     void escalarAutomaticos() const;

@@ -42,12 +42,13 @@ void rangoLegible(double& minimo, double& maximo, int& marcas) {
 void Grafico::setRango(Eje eje, double minimo, double maximo) {
     DatosEje& d = datos(eje);
     d.automatico = false;
-    if (auto* fechas = qobject_cast<QDateTimeAxis*>(d.eje))
+    if (auto* fechas = qobject_cast<QDateTimeAxis*>(d.eje)) {
         fechas->setRange(QDateTime::fromMSecsSinceEpoch(qint64(minimo)),
                          QDateTime::fromMSecsSinceEpoch(qint64(maximo)));
-    else
-        static_cast<QValueAxis*>(d.eje)->setRange(minimo, maximo);
-    aplicarIncremento(eje);
+        aplicarIncremento(eje);
+        return;
+    }
+    ponerRango(eje, minimo, maximo);
 }
 
 void Grafico::setIncremento(Eje eje, double incremento) {
@@ -64,34 +65,72 @@ void Grafico::aplicarIncremento(Eje eje) {
     // The axis as it stands: an automatic axis is not scaled here.
     const double desde = limite(eje, false);
     const double hasta = limite(eje, true);
-    const double marcas = d.incremento > 0 ? (hasta - desde) / d.incremento : 0;
     if (auto* fechas = qobject_cast<QDateTimeAxis*>(d.eje)) {
         // A date axis places a fixed number of labels.
+        const double marcas = d.incremento > 0 ? (hasta - desde) / d.incremento : 0;
         fechas->setTickCount(marcas >= 1 && marcas <= kMaximoMarcas ? int(std::lround(marcas)) + 1 : 7);
         return;
     }
-    auto* valores = static_cast<QValueAxis*>(d.eje);
-    if (marcas >= 1 && marcas <= kMaximoMarcas) {
+    ponerRango(eje, desde, hasta);
+}
+
+double Grafico::pasoPara(Eje eje, double desde, double hasta) const {
+    const double incremento = datos(eje).incremento;
+    const double marcas = incremento > 0 ? (hasta - desde) / incremento : 0;
+    if (!(marcas >= 1 && marcas <= kMaximoMarcas))
+        return 0;
+    return pasoLegible(eje, incremento, desde, hasta);
+}
+
+void Grafico::ponerRango(Eje eje, double desde, double hasta, int marcasFijas) {
+    auto* valores = static_cast<QValueAxis*>(datos(eje).eje);
+    // A range the axis would refuse leaves it where it is, with its labels
+    // placed for that.
+    if (!(std::isfinite(desde) && std::isfinite(hasta) && desde < hasta)) {
+        desde = valores->min();
+        hasta = valores->max();
+    }
+    const double paso = pasoPara(eje, desde, hasta);
+    // QtCharts lays a shown axis's labels out at once, at every change of
+    // its range or of its ticks, with the step it holds at that moment: the
+    // old step of 20 over a new range of 0 to 10^10 asks for 500 million
+    // labels (minutes and gigabytes). So no state on the way may have many
+    // labels: the new step goes in before the range where the old range
+    // takes it well, else the axis counts its labels on the way.
+    if (valores->tickType() == QValueAxis::TicksDynamic) {
+        const double actual = valores->max() - valores->min();
+        if (paso > 0 && actual / paso <= kMaximoMarcas) {
+            valores->setTickAnchor(desde);
+            valores->setTickInterval(paso);
+        } else {
+            valores->setTickType(QValueAxis::TicksFixed);
+        }
+    }
+    if (marcasFijas > 0)
+        valores->setTickCount(marcasFijas);
+    if (valores->min() != desde || valores->max() != hasta)
+        valores->setRange(desde, hasta);
+    if (paso > 0) {
         valores->setTickAnchor(desde);
-        valores->setTickInterval(pasoLegible(eje, d.incremento));
+        valores->setTickInterval(paso);
         valores->setTickType(QValueAxis::TicksDynamic);
     } else {
         valores->setTickType(QValueAxis::TicksFixed);
     }
 }
 
-double Grafico::pasoLegible(Eje eje, double incremento) const {
+double Grafico::pasoLegible(Eje eje, double incremento, double desde, double hasta) const {
     // The increment is the finest step of the labels: where the plot is too
     // small for a label at every step, labels go every 2, 5, 10, 20, ... steps
     // instead of overlapping (QtCharts would draw them all, elided to "...").
-    const double rango = std::abs(limite(eje, true) - limite(eje, false));
+    const double rango = std::abs(hasta - desde);
     const QRectF area = chart()->plotArea();
     const QFontMetricsF metricas(datos(eje).eje->labelsFont());
     double espacio;
     double etiqueta;
     if (eje == Eje::Inferior) {
         espacio = area.width() > 0 ? area.width() : width() * 0.7;
-        const double mayor = std::max(std::abs(limite(eje, true)), std::abs(limite(eje, false)));
+        const double mayor = std::max(std::abs(hasta), std::abs(desde));
         etiqueta = metricas.horizontalAdvance(QLocale().toString(-mayor, 'g', 6)) + metricas.averageCharWidth() * 2;
     } else {
         espacio = area.height() > 0 ? area.height() : height() * 0.6;
@@ -198,7 +237,9 @@ void Grafico::escalarAutomaticos() const {
                 mayor = std::max(mayor, v);
             }
         }
-        if (!std::isfinite(menor))
+        // Values beyond what a double spans between them (a price of 1e308
+        // makes every curve infinite) leave the axis where it is.
+        if (!std::isfinite(mayor - menor))
             continue;
         if (menor == mayor) {
             menor -= 1;
@@ -210,12 +251,10 @@ void Grafico::escalarAutomaticos() const {
         } else {
             // The nice range worked out first and set once: every range
             // change lays out every series of the chart again.
-            auto* valores = static_cast<QValueAxis*>(d.eje);
-            int marcas = valores->tickCount();
+            int marcas = static_cast<QValueAxis*>(d.eje)->tickCount();
             rangoLegible(menor, mayor, marcas);
-            if (valores->min() != menor || valores->max() != mayor)
-                valores->setRange(menor, mayor);
-            valores->setTickCount(marcas);
+            yo->ponerRango(Eje(e), menor, mayor, marcas);
+            continue;
         }
         yo->aplicarIncremento(Eje(e));
     }

@@ -1,22 +1,30 @@
 #include "vistaprevia.h"
 
 #include "dialogos.h"
+#include "infopdf.h"
 #include "manejadores.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -81,6 +89,19 @@ VistaPrevia::VistaPrevia(const QString& titulo, Dibujo dibujo, bool ajustarAncho
     platform::conectar(vista, &QPrintPreviewWidget::paintRequested, this,
                        [this](QPrinter* p) { protegido([&] { dibujo_(*p); }); });
     platform::conectar(vista, &QPrintPreviewWidget::previewChanged, this, &VistaPrevia::actualizarPagina);
+    // The preview tells of no page change: the page shown follows the
+    // scrolling of its view, whether by the page buttons, the scroll bar, the
+    // wheel or the keys, and the view sets its current page from it before
+    // this runs. Input there tells that the user moves through the pages.
+    if (auto* paginas = vista->findChild<QGraphicsView*>()) {
+        paginas->viewport()->installEventFilter(this);
+        paginas->installEventFilter(this);
+        for (QScrollBar* barraDesplazamiento : {paginas->verticalScrollBar(), paginas->horizontalScrollBar()}) {
+            barraDesplazamiento->installEventFilter(this);
+            platform::conectar(barraDesplazamiento, &QScrollBar::valueChanged, this, &VistaPrevia::actualizarPagina);
+            platform::conectar(barraDesplazamiento, &QScrollBar::rangeChanged, this, &VistaPrevia::actualizarPagina);
+        }
+    }
     conectar(accImprimir, &QAction::triggered, this, [this] { imprimir(); });
     conectar(accPdf, &QAction::triggered, this, [this] { pedirPdf(); });
     conectar(accAcercar, &QAction::triggered, this, [this] { vista->zoomIn(); });
@@ -92,6 +113,9 @@ VistaPrevia::VistaPrevia(const QString& titulo, Dibujo dibujo, bool ajustarAncho
     conectar(accSiguiente, &QAction::triggered, this, [this] { vista->setCurrentPage(vista->currentPage() + 1); });
     conectar(accUltima, &QAction::triggered, this, [this] { vista->setCurrentPage(vista->pageCount()); });
     conectar(accCerrar, &QAction::triggered, this, [this] { close(); });
+    for (QAction* a :
+         {accPrimera, accAnterior, accSiguiente, accUltima, accAcercar, accAlejar, accAncho, accPaginaEntera})
+        conectar(a, &QAction::triggered, this, [this] { sinRecorrer_ = false; });
 
     // Single pages, one under the other, as the report's pages follow.
     vista->setViewMode(QPrintPreviewWidget::SinglePageView);
@@ -103,11 +127,69 @@ VistaPrevia::VistaPrevia(const QString& titulo, Dibujo dibujo, bool ajustarAncho
     }
     vista->updatePreview();
 
-    // Large enough for a page, small enough for a laptop screen.
-    QSize tam(1100, 700);
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
-        tam = tam.boundedTo(pantalla->availableGeometry().size() - QSize(20, 40));
-    resize(tam);
+    colocar(parent);
+}
+
+QRect VistaPrevia::marcoInicial(const QRect& libre) {
+    // Large enough for a page, small enough for a laptop screen. Qt would
+    // centre the window over a maximized analysis window and then pull it
+    // up by the frame it guesses, which put the title bar above the screen:
+    // the frame is placed here, with room for the desktop's decoration.
+    const QSize tam = QSize(1100, 700).boundedTo(libre.size() - QSize(20, kDecoracion + 10));
+    const QPoint esquina(libre.left() + (libre.width() - tam.width()) / 2,
+                         libre.top() + std::max(0, (libre.height() - tam.height() - kDecoracion) / 2));
+    return {esquina, tam + QSize(0, kDecoracion)};
+}
+
+void VistaPrevia::colocar(QWidget* padre) {
+    const QScreen* pantalla = padre ? padre->screen() : QGuiApplication::primaryScreen();
+    if (!pantalla) {
+        resize(1100, 700);
+        return;
+    }
+    const QRect marco = marcoInicial(pantalla->availableGeometry());
+    resize(marco.width(), marco.height() - kDecoracion);
+    // The position of a window is that of its frame.
+    move(marco.topLeft());
+}
+
+void VistaPrevia::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        QTimer::singleShot(0, this, [this] { alPrincipio(); });
+}
+
+void VistaPrevia::resizeEvent(QResizeEvent* evento) {
+    QDialog::resizeEvent(evento);
+    // Fitted to the width, the pages keep their middle in view when the
+    // window changes size, and the desktop sizes a window after showing it:
+    // until the user moves through the pages, the first one shows from its
+    // top.
+    if (sinRecorrer_ && isVisible())
+        QTimer::singleShot(0, this, [this] { alPrincipio(); });
+}
+
+bool VistaPrevia::eventFilter(QObject* objeto, QEvent* evento) {
+    switch (evento->type()) {
+    case QEvent::Wheel:
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+        sinRecorrer_ = false;
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void VistaPrevia::alPrincipio() {
+    if (!sinRecorrer_)
+        return;
+    if (auto* paginas = vista->findChild<QGraphicsView*>()) {
+        QScrollBar* v = paginas->verticalScrollBar();
+        v->setValue(v->minimum());
+    }
+    actualizarPagina();
 }
 
 VistaPrevia::~VistaPrevia() {
@@ -154,7 +236,8 @@ bool VistaPrevia::exportarPdf(const QString& ruta) {
     bool pintado = false;
     const bool bien = protegido([&] { pintado = dibujo_(pdf); });
     QApplication::restoreOverrideCursor();
-    return bien && pintado;
+    // The file is written once the drawing ends; its subject goes in after.
+    return bien && pintado && agregarInfoPdf(ruta, {{"Subject", kAsuntoPdf}});
 }
 
 } // namespace platform

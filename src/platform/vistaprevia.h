@@ -5,6 +5,7 @@
 // preview's, the real printer's, a PDF file's), every time anew.
 
 #include <QDialog>
+#include <QRect>
 
 #include <functional>
 
@@ -43,6 +44,14 @@ public:
     QAction* accCerrar;
     QLabel* etiquetaPagina;
 
+    // Room left for the frame the desktop adds (title bar and borders).
+    static constexpr int kDecoracion = 50;
+    // Where the preview opens on a screen's free area: its frame, with
+    // that room, centred and wholly inside.
+    static QRect marcoInicial(const QRect& libre);
+    // The subject of the PDF files the preview writes.
+    static inline const QString kAsuntoPdf = QStringLiteral("Zeagron Exportación PDF");
+
     // Writes the report into a PDF file (an existing file is replaced); false
     // when the file could not be written.
     bool exportarPdf(const QString& ruta);
@@ -51,8 +60,17 @@ public slots:
     void imprimir();
     void pedirPdf();
 
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void actualizarPagina();
+    void colocar(QWidget* padre);
+    // Shows the top of the first page, while the user has not moved.
+    void alPrincipio();
+    bool sinRecorrer_ = true;
 
     Dibujo dibujo_;
     QPrinter* impresora_;

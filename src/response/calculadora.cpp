@@ -56,8 +56,8 @@ TFrmCalculadora::TFrmCalculadora(QWidget* parent) : QDialog(parent) {
     BtnSqrt = boton(QStringLiteral("BtnSqrt"), QStringLiteral("Sqr"), QStringLiteral("Raíz Cuadrada"));
     BtnPow2 = boton(QStringLiteral("BtnPow2"), QStringLiteral("x²"), QStringLiteral("Cuadrado"));
     BtnPow3 = boton(QStringLiteral("BtnPow3"), QStringLiteral("x³"), QStringLiteral("Cubo"));
-    BtnPi = boton(QStringLiteral("BtnPi"), QStringLiteral("îì"), QStringLiteral("Pi"));
-    BtnSin = boton(QStringLiteral("BtnSin"), QStringLiteral("§in"), QStringLiteral("Seno"));
+    BtnPi = boton(QStringLiteral("BtnPi"), QStringLiteral("π"), QStringLiteral("Pi"));
+    BtnSin = boton(QStringLiteral("BtnSin"), QStringLiteral("sin"), QStringLiteral("Seno"));
     BtnCos = boton(QStringLiteral("BtnCos"), QStringLiteral("Cos"), QStringLiteral("Coseno"));
     BtnTan = boton(QStringLiteral("BtnTan"), QStringLiteral("Tan"), QStringLiteral("Tangente"));
 

@@ -42,8 +42,23 @@ bool Calculo::valido(Campo campo) const {
     return textos_[campo].trimmed().isEmpty() || platform::leerNumero(textos_[campo], local_).has_value();
 }
 
+std::optional<double> Calculo::numero(Campo campo) const {
+    if (sinResultado_[campo])
+        return std::nullopt;
+    if (textos_[campo].trimmed().isEmpty())
+        return 0.0;
+    return platform::leerNumero(textos_[campo], local_);
+}
+
 void Calculo::escribir(Campo campo, const QString& texto) {
     textos_[campo] = texto;
+    sinResultado_[campo] = false;
+    alCambiar(campo);
+}
+
+void Calculo::anular(Campo campo) {
+    textos_[campo].clear();
+    sinResultado_[campo] = true;
     alCambiar(campo);
 }
 
@@ -59,9 +74,15 @@ void Calculo::fijarFertilizante(int lista, std::optional<double> porcentajeNitro
 void Calculo::calcularNFertilizantes() {
     double suma = 0;
     const Campo kg[] = {KgAgregados1, KgAgregados2};
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<double> v = numero(kg[i]);
+        if (!v) {
+            anular(NEnFert);
+            return;
+        }
         if (porcentajes_[i])
-            suma += valor(kg[i]) * *porcentajes_[i] / 100.0;
+            suma += *v * *porcentajes_[i] / 100.0;
+    }
     escribirValor(NEnFert, suma);
 }
 
@@ -85,9 +106,15 @@ void Calculo::alCambiar(Campo campo) {
         nitrogenoSuelo();
         break;
     case NEnSuelo:
-    case NEnFert:
-        escribirValor(NDisp, valor(NEnSuelo) + valor(NEnFert));
+    case NEnFert: {
+        const std::optional<double> suelo = numero(NEnSuelo);
+        const std::optional<double> fertilizante = numero(NEnFert);
+        if (suelo && fertilizante)
+            escribirValor(NDisp, *suelo + *fertilizante);
+        else
+            anular(NDisp);
         break;
+    }
     case KgAgregados1:
     case KgAgregados2:
         calcularNFertilizantes();
@@ -107,17 +134,31 @@ void Calculo::cascadaCapa(Campo nitratos, Campo debajo, Campo nitrogeno) {
         escribir(nitrogeno, QString());
         return;
     }
-    const double v = valor(nitratos);
+    // A text that is not a number proposes nothing: the layer below keeps
+    // what it holds.
+    const std::optional<double> v = numero(nitratos);
+    if (!v) {
+        anular(nitrogeno);
+        return;
+    }
     if (debajo != kCantidadCampos)
-        escribirValor(debajo, v / 2);
-    escribirValor(nitrogeno, v * kFactorNitratos);
+        escribirValor(debajo, *v / 2);
+    escribirValor(nitrogeno, *v * kFactorNitratos);
 }
 
 // Each layer's nitrogen in kg/ha: ppm x bulk density (kg/m3) x 20 cm / 10000.
 void Calculo::nitrogenoSuelo() {
-    const double suelo = valor(N0020) * valor(Densidad0020) * 20 / 10000 +
-                         valor(N2040) * valor(Densidad2040) * 20 / 10000 +
-                         valor(N4060) * valor(Densidad4060) * 20 / 10000;
+    double suelo = 0;
+    const Campo capas[][2] = {{N0020, Densidad0020}, {N2040, Densidad2040}, {N4060, Densidad4060}};
+    for (const auto& capa : capas) {
+        const std::optional<double> n = numero(capa[0]);
+        const std::optional<double> densidad = numero(capa[1]);
+        if (!n || !densidad) {
+            anular(NEnSuelo);
+            return;
+        }
+        suelo += *n * *densidad * 20 / 10000;
+    }
     escribirValor(NEnSuelo, suelo);
 }
 

@@ -9,9 +9,11 @@
 //
 // A value written by the calculation is held as its text with at most two
 // decimals (0 as an empty field); a text typed by the user is held as typed.
-// Reading a field gives the number in its text; an empty field, or a text
-// that is not a number, counts as 0 (the window refuses such a text before
-// anything is taken from it).
+// Reading a field gives the number in its text; an empty field counts as 0.
+// A text that is not a number ("1.805" where the decimal mark is a comma)
+// gives no number: what follows from it is left without a result (an empty
+// text that does not count as 0) until the text is mended, so no total
+// pretends to hold a value the user did not write.
 
 #include <QLocale>
 #include <QString>
@@ -61,6 +63,9 @@ public:
     // Whether the field holds a number or nothing (a text that is not a
     // number must not be taken).
     bool valido(Campo campo) const;
+    // Whether the field was left without a result because a field it follows
+    // from is not a number.
+    bool sinResultado(Campo campo) const { return sinResultado_[campo]; }
 
     // A text typed by the user, or written by a caller: held as it stands,
     // then the field's change runs.
@@ -75,6 +80,11 @@ public:
     void calcularNFertilizantes();
 
 private:
+    // The field's number, 0 when empty; nothing when its text is not a
+    // number or it has no result.
+    std::optional<double> numero(Campo campo) const;
+    // No result for a field, and for what follows from it.
+    void anular(Campo campo);
     void alCambiar(Campo campo);
     void cascadaCapa(Campo nitratos, Campo debajo, Campo nitrogeno);
     void nitrogenoSuelo();
@@ -82,6 +92,7 @@ private:
     QLocale local_;
     std::array<QString, kCantidadCampos> textos_;
     std::array<std::optional<double>, 2> porcentajes_;
+    std::array<bool, kCantidadCampos> sinResultado_{};
 };
 
 } // namespace ndisp

@@ -221,7 +221,8 @@ void TfrmEjes::btnCambiarXClick() {
     case ejes::Decision::NadaQueHacer:
         return;
     case ejes::Decision::MinimoNoMenor:
-        platform::informacion(kMinimoMayor, this);
+        // A warning in its caption, with the information icon.
+        platform::dialogos().mensaje(this, kMinimoMayor, platform::kAtencion, platform::Icono::Informacion);
         return;
     case ejes::Decision::Aplicar:
         break;

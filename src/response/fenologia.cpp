@@ -4,6 +4,7 @@
 
 #include "manejadores.h"
 
+#include <QAbstractAxis>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -49,6 +50,11 @@ TFFenologia::TFFenologia(QWidget* parent) : QDialog(parent) {
     Grafico3->setLineaEjeVisible(platform::Eje::Izquierdo, false);
     Grafico3->setRejilla(platform::Eje::Derecho, false);
     Grafico3->setIncremento(platform::Eje::Derecho, 5);
+    // Every point is drawn against the left axis: the right one would only
+    // show an empty scale and take room from the plot.
+    for (QAbstractAxis* eje : Grafico3->chart()->axes(Qt::Vertical))
+        if (eje->alignment() == Qt::AlignRight)
+            eje->setVisible(false);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

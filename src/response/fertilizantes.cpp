@@ -27,7 +27,7 @@ TfrmFertilizante* frmFertilizante = nullptr;
 
 namespace {
 
-const QString kSqlFertilizantes = QStringLiteral("SELECT * FROM Fertilizantes ORDER BY Nombre");
+const QString kSqlFertilizantes = QStringLiteral("SELECT * FROM Fertilizantes ORDER BY Nombre COLLATE ESPANOL");
 const QString kPorcentajeFuera = QStringLiteral("El porcentaje no puede ser menor a 0 ni mayor a 100");
 const QString kPorcentajeNoNumero = QStringLiteral("El porcentaje de nitrógeno debe ser un número.");
 const QString kCostoNoValido = QStringLiteral("El costo debe ser un número mayor o igual a 0.");

@@ -143,6 +143,12 @@ void TFGrafico::FormShow() {
     // query's old rows.
     if (qryGrilla.enEdicion())
         qryGrilla.publicar();
+    // The scenario the user stands on stays current through the rebuild:
+    // the buttons under the grid act on it, and a rebuild runs whenever an
+    // input is left, just before such a click arrives.
+    const QVariant actual =
+        qryGrilla.activa() && !qryGrilla.eof() ? qryGrilla.valor(QStringLiteral("ESCENARIOID")) : QVariant();
+    const int columnaActual = grilla->currentIndex().isValid() ? grilla->currentIndex().column() : 1;
     dtsGrilla->desconectar();
     qryGrilla.abrir(kSqlGrilla, {dbComboAnalisis->keyValue().toLongLong()});
 
@@ -179,9 +185,11 @@ void TFGrafico::FormShow() {
     dtsGrilla->reconectar();
     SetearTitulos();
     SetearEjes();
-    qryGrilla.primero();
+    // Back on the same scenario, by its id; on the first row when it is gone.
+    if (actual.isNull() || !qryGrilla.localizar(QStringLiteral("ESCENARIOID"), actual))
+        qryGrilla.primero();
     if (!qryGrilla.vacia())
-        grilla->setCurrentIndex(dtsGrilla->index(0, 1));
+        grilla->setCurrentIndex(dtsGrilla->index(qryGrilla.posicion(), columnaActual));
     GraficarCostoN();
     SetearEjesYSecundarios();
 

@@ -149,7 +149,8 @@ void TFGrafico::cargarSensibilidad() {
 }
 
 void TFGrafico::registrarBandas(const EscenarioLeido& e, int indice) {
-    for (int n = 0; n < 3; ++n) {
+    // Painted P80, Prom., P20: where bands overlap, the P20 hatch lies on top.
+    for (const int n : {curvas::NivelP80, curvas::NivelProm, curvas::NivelP20}) {
         const curvas::PuntosNivel& puntos = e.puntos[n];
         // A level without a curve draws nothing and gets no band.
         if (!e.coeficientes[n] || puntos.ingresoMarginal.isEmpty())

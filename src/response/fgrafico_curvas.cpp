@@ -148,6 +148,7 @@ TFGrafico::EscenarioLeido TFGrafico::leerEscenario(int k) {
     e.nombre = qryGrilla.texto(QStringLiteral("ESCENARIONOMBRE"));
     e.incremento = qryGrilla.logico(QStringLiteral("ESCENARIOINCREMENTO"));
     e.margen = qryGrilla.logico(QStringLiteral("ESCENARIOMARGEN"));
+    e.fenologia = qryGrilla.logico(QStringLiteral("ESCENARIOFENOLOGIA"));
     const int desde = qryGrilla.entero(QStringLiteral("NUCLEORANGOINFERIOR"));
     const int hasta = qryGrilla.entero(QStringLiteral("NUCLEORANGOSUPERIOR"));
     const double nRef = platform::leerNumero(ENDispRef->text()).value_or(0);
@@ -177,18 +178,19 @@ TFGrafico::EscenarioLeido TFGrafico::leerEscenario(int k) {
 void TFGrafico::escribirEscenario(const EscenarioLeido& e, int indice, int indiceFenologia) {
     nivelesConCurva_[qryGrilla.valor(QStringLiteral("ESCENARIOID")).toLongLong()] = {
         e.coeficientes[0].has_value(), e.coeficientes[1].has_value(), e.coeficientes[2].has_value()};
-    if (e.conCurvas) {
-        for (int n = 0; n < 3; ++n) {
-            const curvas::DefinicionNivel& nivel = curvas::niveles()[n];
-            const auto& coef = e.coeficientes[n];
-            if (coef) {
-                qryGrilla.asignar(QLatin1String(nivel.columnaA), coef->a);
-                qryGrilla.asignar(QLatin1String(nivel.columnaB), coef->b);
-                qryGrilla.asignar(QLatin1String(nivel.columnaC), coef->c);
-            }
-            qryGrilla.asignar(QLatin1String(nivel.columnaFuncion),
-                              e.mostrado[n] && coef ? curvas::textoEcuacion(e.modificador, *coef) : QString());
-        }
+    // A level without a curve row (gone with a regions import, or a
+    // scenario moved to another configuration) loses the coefficients and
+    // the equation of its former curve: nothing may go on showing or
+    // exporting a curve the program no longer has.
+    const QVariant vacio(QMetaType(QMetaType::Double));
+    for (int n = 0; n < 3; ++n) {
+        const curvas::DefinicionNivel& nivel = curvas::niveles()[n];
+        const auto& coef = e.coeficientes[n];
+        qryGrilla.asignar(QLatin1String(nivel.columnaA), coef ? QVariant(coef->a) : vacio);
+        qryGrilla.asignar(QLatin1String(nivel.columnaB), coef ? QVariant(coef->b) : vacio);
+        qryGrilla.asignar(QLatin1String(nivel.columnaC), coef ? QVariant(coef->c) : vacio);
+        qryGrilla.asignar(QLatin1String(nivel.columnaFuncion),
+                          e.mostrado[n] && coef ? curvas::textoEcuacion(e.modificador, *coef) : QString());
     }
     // Without curves the index names no series, so later changes of
     // visibility or colour leave this scenario alone.
@@ -248,6 +250,9 @@ void TFGrafico::dibujarEscenario(const EscenarioLeido& e) {
     r6->setColor(e.color);
     r1->setShowInLegend(false);
     r6->setShowInLegend(false);
+    // Shown as the grid's "Fenología" says, as the levels are.
+    r1->setActive(e.fenologia);
+    r6->setActive(e.fenologia);
     r1->reemplazar(e.r1);
     r6->reemplazar(e.r6);
 }

@@ -16,6 +16,7 @@
 #include "numeros.h"
 #include "salidacampo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ using fgrafico::kModificarFertilizantes;
 
 namespace {
 
-const QString kSqlFertilizantes = QStringLiteral("select * from Fertilizantes ORDER BY Nombre");
+const QString kSqlFertilizantes = QStringLiteral("select * from Fertilizantes ORDER BY Nombre COLLATE ESPANOL");
 const QString kTituloCostoN = QStringLiteral("Costo del N");
 const QString kMinimoNDisp = QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 50 kg/ha.");
 const QString kNDispNoNumero = QStringLiteral("El N disponible de referencia debe ser un número, en kg/ha.");
@@ -72,7 +73,20 @@ void TFGrafico::conectarEconomia() {
         ECostoFert, [this] { ECostoFertExit(); }, [this] { ECostoFertKeyPress(); }, true);
     salidasEconomia->vigilar(EPrecio, [this] { EPrecioExit(); });
     salidasEconomia->vigilar(
-        ENDispRef, [this] { EdtMargenExit(); }, [this] { ENDispRefKeyPress(); }, true);
+        ENDispRef,
+        [this] {
+            // "Calcular" is the way to fill the reference nitrogen: going
+            // there from an empty or low field is no mistake to stop, and the
+            // click must open the calculator. A valid value typed on the way
+            // is still stored.
+            if (QApplication::focusWidget() == Button2) {
+                const std::optional<double> n = platform::leerNumero(ENDispRef->text());
+                if (!n || *n < kMinimoNDispRef)
+                    return;
+            }
+            EdtMargenExit();
+        },
+        [this] { ENDispRefKeyPress(); }, true);
 }
 
 // ------------------------------------------------------------ fertilizers
@@ -131,16 +145,29 @@ void TFGrafico::CBFertilizantesClick() {
 }
 
 void TFGrafico::CBFertilizantesChange() {
-    if (CBFertilizantes->currentIndex() == CBFertilizantes->count() - 1)
+    if (CBFertilizantes->currentIndex() == CBFertilizantes->count() - 1) {
         abrirListaFertilizantes();
+        // The fertilizer the list came back on brings its cost, as one
+        // chosen in the combo does.
+        CBFertilizantesClick();
+    }
     GraficarCostoN();
     if (tabAnalisis.activa() && !tabAnalisis.eof()) {
         const QVariant id = fertilizanteElegido();
         tabAnalisis.asignar(QStringLiteral("AnalisisFertilizanteID"),
                             id.isNull() ? QVariant(QMetaType(QMetaType::LongLong)) : id);
+        // The chosen fertilizer's cost is stored with it: the field, the
+        // line, the margins, the report and the next rebuild all read the
+        // one cost of the fertilizer shown, never the former one's.
+        if (!id.isNull()) {
+            const std::optional<double> costo = leerNoNegativo(ECostoFert->text());
+            tabAnalisis.asignar(QStringLiteral("AnalisisCostoFertTn"),
+                                costo ? QVariant(*costo) : QVariant(QMetaType(QMetaType::Double)));
+        }
         tabAnalisis.publicar();
     }
     refrescarMargenes();
+    refrescarBandas();
 }
 
 void TFGrafico::abrirListaFertilizantes() {

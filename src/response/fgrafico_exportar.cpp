@@ -73,14 +73,18 @@ void TFGrafico::ExportarXL(ConsultaEditable& qry) {
     for (qry.primero(); !qry.eof() && rechazo.isEmpty(); qry.siguiente()) {
         hojacalculo::Hoja h;
         h.nombre = qry.texto(QStringLiteral("ESCENARIONOMBRE"));
-        bool conCurvas = qry.entero(QStringLiteral("ESCENARIOINDICE")) >= 0;
+        // A level the last rebuild found no curve for has its coefficients
+        // cleared: its cells stay empty, the other levels are written.
+        bool algunaCurva = false;
         for (int n = 0; n < 3; ++n) {
+            h.conCurva[n] = true;
             for (const char* c : kColumnas[n])
-                conCurvas = conCurvas && !qry.valor(QLatin1String(c)).isNull();
+                h.conCurva[n] = h.conCurva[n] && !qry.valor(QLatin1String(c)).isNull();
+            algunaCurva = algunaCurva || h.conCurva[n];
             h.coeficientes[n] = {qry.numero(QLatin1String(kColumnas[n][0])), qry.numero(QLatin1String(kColumnas[n][1])),
                                  qry.numero(QLatin1String(kColumnas[n][2]))};
         }
-        if (!conCurvas) {
+        if (qry.entero(QStringLiteral("ESCENARIOINDICE")) < 0 || !algunaCurva) {
             rechazo = QStringLiteral("El escenario \"%1\" no tiene curvas para su configuración: no se puede "
                                      "exportar el análisis.")
                           .arg(h.nombre);

@@ -52,6 +52,7 @@ struct TFGrafico::EscenarioLeido {
     std::array<bool, 3> mostrado{};
     bool incremento = false;
     bool margen = false;
+    bool fenologia = false;
     std::array<std::optional<curvas::Coeficientes>, 3> coeficientes;
     std::array<curvas::PuntosNivel, 3> puntos;
     QList<QPointF> r1, r6; // phenology

@@ -215,6 +215,8 @@ QString referencia(int fila, int columna) {
 QList<Celda> celdasNumericas(const Hoja& h) {
     QList<Celda> celdas;
     for (int n = 0; n < 3; ++n) {
+        if (!h.conCurva[n])
+            continue;
         const curvas::Coeficientes& k = h.coeficientes[n];
         celdas.append({3 + n, 2, {}, k.a});
         celdas.append({3 + n, 3, {}, k.b});
@@ -226,12 +228,16 @@ QList<Celda> celdasNumericas(const Hoja& h) {
     celdas.append({3, 8, {}, h.nRef});
     std::array<double, 3> margenRef{};
     for (int n = 0; n < 3; ++n) {
+        if (!h.conCurva[n])
+            continue;
         const curvas::Coeficientes& k = h.coeficientes[n];
         const QString kf = QString::number(3 + n);
         celdas.append({3 + n, 9, "=$E$3*($B$" + kf + "+$C$" + kf + "*$H$3+$D$" + kf + "*$H$3^2)",
                        ValorFuncion(h.modificador, k.a, k.b, k.c, h.nRef)});
     }
     for (int n = 0; n < 3; ++n) {
+        if (!h.conCurva[n])
+            continue;
         const curvas::Coeficientes& k = h.coeficientes[n];
         const QString kf = QString::number(3 + n);
         margenRef[n] = ValorMargen(h.modificador, k.a, k.b, k.c, h.nRef, h.precio, h.costoN);
@@ -241,7 +247,8 @@ QList<Celda> celdasNumericas(const Hoja& h) {
         const double dosis = kDosisInicial + kPasoDosis * (fila - kFilaPrimeraDosis);
         celdas.append({fila, 1, {}, dosis});
         for (int n = 0; n < 3; ++n)
-            celdas.append(celdasDosis(h, n, fila, dosis, margenRef[n]));
+            if (h.conCurva[n])
+                celdas.append(celdasDosis(h, n, fila, dosis, margenRef[n]));
     }
     return celdas;
 }

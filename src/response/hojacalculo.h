@@ -21,6 +21,10 @@ namespace hojacalculo {
 struct Hoja {
     QString nombre;
     std::array<curvas::Coeficientes, 3> coeficientes;
+    // Whether each level has a curve: a level without one keeps its
+    // coefficient row (B to D, I and J) and its group of the dose table
+    // empty.
+    std::array<bool, 3> conCurva{true, true, true};
     double modificador = 0; // m
     double precio = 0;      // grain price, u$s per tonne of grain
     double costoN = 0;      // u$s per tonne of nitrogen

@@ -23,7 +23,7 @@ using namespace ndisp;
 namespace {
 
 const QString kNuevoFertilizante = QStringLiteral("Nuevo Fertilizante");
-const QString kSqlFertilizantes = QStringLiteral("select * from Fertilizantes ORDER BY Nombre");
+const QString kSqlFertilizantes = QStringLiteral("select * from Fertilizantes ORDER BY Nombre COLLATE ESPANOL");
 
 QLabel* etiqueta(const QString& texto, QWidget* padre, Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* l = new QLabel(texto, padre);
@@ -37,6 +37,16 @@ const char* const kNombres[kCantidadCampos] = {
     "Nitratos 0-20 cm",   "Nitratos 20-40 cm", "Nitratos 40-60 cm", "N mineral 0-20 cm", "N mineral 20-40 cm",
     "N mineral 40-60 cm", "Densidad 0-20 cm",  "Densidad 20-40 cm", "Densidad 40-60 cm", "N mineral en suelo",
     "Kg Agregados 1",     "Kg Agregados 2",    "N en fertilizante", "N alcanzado"};
+
+QString noEsNumero(const QString& texto, int campo) {
+    return QStringLiteral("«%1» no es un número válido en %2.").arg(texto, QLatin1String(kNombres[campo]));
+}
+
+// A field whose text is not a number stands out until it is mended.
+const QString kEstiloNoEsNumero = QStringLiteral("QLineEdit { background-color: #FFD6D6; }");
+// Shown in an empty field that has no result for that reason (empty alone
+// reads as 0).
+const QString kSinResultado = QStringLiteral("sin resultado");
 
 } // namespace
 
@@ -176,9 +186,18 @@ void TFNDispReferencia::alCambiar(ndisp::Campo c) {
 
 void TFNDispReferencia::mostrarCalculo() {
     mostrando_ = true;
-    for (int c = 0; c < kCantidadCampos; ++c)
-        if (campos_[c]->text() != calculo_.texto(static_cast<ndisp::Campo>(c)))
-            campos_[c]->setText(calculo_.texto(static_cast<ndisp::Campo>(c)));
+    for (int c = 0; c < kCantidadCampos; ++c) {
+        const auto campo = static_cast<ndisp::Campo>(c);
+        QLineEdit* e = campos_[c];
+        if (e->text() != calculo_.texto(campo))
+            e->setText(calculo_.texto(campo));
+        const bool mal = !calculo_.valido(campo);
+        const QString estilo = mal ? kEstiloNoEsNumero : QString();
+        if (e->styleSheet() != estilo)
+            e->setStyleSheet(estilo);
+        e->setToolTip(mal ? noEsNumero(e->text(), c) : QString());
+        e->setPlaceholderText(calculo_.sinResultado(campo) ? kSinResultado : QString());
+    }
     mostrando_ = false;
 }
 
@@ -295,10 +314,8 @@ void TFNDispReferencia::accept() {
     // Nothing is taken from a field whose text is not a number.
     for (int c = 0; c < kCantidadCampos; ++c) {
         if (!calculo_.valido(static_cast<ndisp::Campo>(c))) {
-            platform::dialogos().mensaje(this,
-                                         QStringLiteral("«%1» no es un número válido en %2.")
-                                             .arg(campos_[c]->text(), QLatin1String(kNombres[c])),
-                                         platform::kAtencion, platform::Icono::Informacion);
+            platform::dialogos().mensaje(this, noEsNumero(campos_[c]->text(), c), platform::kAtencion,
+                                         platform::Icono::Informacion);
             campos_[c]->setFocus();
             campos_[c]->selectAll();
             return;

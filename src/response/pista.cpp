@@ -55,6 +55,14 @@ QString numeroDecimal(double valor, const QLocale& local) {
     return redondeado < 0 ? l.negativeSign() + texto : texto;
 }
 
+QString numeroDosDecimales(double valor, const QLocale& local) {
+    if (!std::isfinite(valor))
+        return {};
+    const double redondeado = std::round(valor * 100) / 100;
+    // -0,004 reads 0,00, not -0,00.
+    return sinGrupos(local).toString(redondeado == 0 ? 0.0 : redondeado, 'f', 2);
+}
+
 QStringList lineas(const QString& cadena, int descripcion, double nitrogeno, double izquierdo, double derecho,
                    const QLocale& local) {
     const bool secundaria = cadena.endsWith(QLatin1Char('X'), Qt::CaseInsensitive);
@@ -64,7 +72,8 @@ QStringList lineas(const QString& cadena, int descripcion, double nitrogeno, dou
         const QString valor =
             descripcion == kRendimiento
                 ? QStringLiteral("Rendimiento: ") + numeroEntero(izquierdo, local) + QStringLiteral(" kg/ha")
-                : QStringLiteral("Ing. Costo Marginal: ") + numeroEntero(izquierdo, local) + QStringLiteral(" u$s/ha");
+                : QStringLiteral("Ing. Costo Marginal: ") + numeroDosDecimales(izquierdo, local) +
+                      QStringLiteral(" u$s/kg N");
         return {titulo, QString(), n, QString(), valor};
     }
     if (descripcion == kRendimiento)

@@ -37,6 +37,10 @@ QString numeroEntero(double valor, const QLocale& local = QLocale());
 // below 1 (",5").
 QString numeroDecimal(double valor, const QLocale& local = QLocale());
 
+// Two decimals in the user's format, without group separators: the marginal
+// income and the cost of a kilogram of nitrogen are met where a cent counts.
+QString numeroDosDecimales(double valor, const QLocale& local = QLocale());
+
 // The lines of the box for a hint title (as textoHint makes it) over a chart,
 // from the values of the axes under the pointer: N on the bottom axis, the
 // left axis (main series) and the right axis (secondary series).

@@ -166,6 +166,38 @@ private slots:
         QVERIFY(carpeta->dialogos.mensajes.isEmpty());
     }
 
+    // A layer whose moisture was typed shows no calculated moisture while
+    // the user works on it; once saved and opened again, it shows 0, in the
+    // locale's digits, like every layer computed on opening.
+    void calculadaAlReabrir_data() {
+        QTest::addColumn<QLocale>("local");
+        QTest::addColumn<QString>("cero");
+        QTest::newRow("coma") << kComa << "0,000";
+        QTest::newRow("punto") << kPunto << "0.000";
+    }
+    void calculadaAlReabrir() {
+        QFETCH(QLocale, local);
+        QFETCH(QString, cero);
+        QLocale::setDefault(local);
+        {
+            auto c = abierto();
+            QVERIFY(escribir(*c, 0, Col::PesoHumedo, "130"));
+            QVERIFY(escribir(*c, 0, Col::PesoSeco, "100"));
+            QVERIFY(escribir(*c, 0, Col::HumedadIngresada, "0,25"));
+            QCOMPARE(celda(*c, 0, Col::HumedadCalculada), QString());
+            c->Button1->click();
+        }
+        auto c = abierto();
+        QCOMPARE(celda(*c, 0, Col::HumedadCalculada), cero);
+        QCOMPARE(celda(*c, 0, Col::Lamina), local.toString(65.0, 'f', 1));
+        // The other layer, never typed in, shows its 0 as well.
+        QCOMPARE(celda(*c, 1, Col::HumedadCalculada), cero);
+        // Typed again: empty again.
+        QVERIFY(escribir(*c, 0, Col::HumedadIngresada, "0,3"));
+        QCOMPARE(celda(*c, 0, Col::HumedadCalculada), QString());
+        QCOMPARE(celda(*c, 1, Col::HumedadCalculada), cero);
+    }
+
     // Refused text shows a message and leaves the cell as it was.
     void entradasRechazadas_data() {
         QTest::addColumn<int>("columna");

@@ -3,19 +3,22 @@
 // (a región with núcleos, a note, a unit, a position with one series) and
 // skip when the program folder carries no maps.
 
-#include "escenarionucleo.h"
-#include "escenariopaisaje.h"
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"
+#include "escenarionucleo.h"
+#include "escenariopaisaje.h"
 #include "estado.h"
 #include "mapasdeprueba.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -90,6 +93,7 @@ private slots:
     void regionElegidaYRecordada();
     void pasarCerrarYEsc();
     void paisajeNotaUnidadYPosiciones();
+    void paisajeDeTamanoFijoConColumnasEnteras();
 
 private:
     std::unique_ptr<CarpetaPrograma> carpeta_;
@@ -241,11 +245,13 @@ void TestMapasEntregados::paisajeNotaUnidadYPosiciones() {
                 }
             }
             // A press on the profile outside every position (profiles that
-            // cover their whole picture: just past its corner).
+            // cover their whole picture: just past its corner) keeps the
+            // choice.
             const int serie = p.SerieCodigo;
+            const int posicion = p.PosicionEnTopo;
             const QSize t = p.mapaPerfil->imagen().size();
             presionar(p.mapaPerfil, puntoLibre(p.mapaPerfil).value_or(QPoint(t.width(), t.height())));
-            QCOMPARE(p.PosicionEnTopo, -1);
+            QCOMPARE(p.PosicionEnTopo, posicion);
             QCOMPARE(p.SerieCodigo, serie);
             fueraDelPerfil = true;
         }
@@ -253,6 +259,77 @@ void TestMapasEntregados::paisajeNotaUnidadYPosiciones() {
     QVERIFY2(nota, "Ningún mapa de paisaje trae una nota \"*\".");
     QVERIFY2(unaSerie, "Ninguna posición tiene una sola serie.");
     QVERIFY2(fueraDelPerfil, "Ninguna unidad del paisaje tiene perfil.");
+}
+
+// Through a whole choice (a unit, a position with its horizons, another
+// unit that empties the series list) the landscape picker keeps its size,
+// and its horizons grid shows every column whole without scrolling sideways.
+void TestMapasEntregados::paisajeDeTamanoFijoConColumnasEnteras() {
+    store::Consulta unidades;
+    unidades.abrir(QStringLiteral("SELECT T.*, N.NucleoImg350 FROM Toposecuencias T INNER JOIN Nucleos N ON "
+                                  "T.ToposecuenciaNucleoID = N.NucleoID INNER JOIN SeriesXToposecuencia S ON "
+                                  "S.ToposecuenciaID = T.ToposecuenciaID ORDER BY T.ToposecuenciaID"));
+    QVERIFY(!unidades.vacia());
+    const int nucleo = unidades.entero(QStringLiteral("ToposecuenciaNucleoID"));
+    const QString img = unidades.texto(QStringLiteral("NucleoImg350"));
+    if (!hayMapas(img, QStringLiteral(".png")))
+        QSKIP("El programa no trae el mapa de paisaje.");
+    TFEscenarioPaisaje p;
+    p.NucleoID = nucleo;
+    p.mapa->CargarImagen(data(img + QStringLiteral(".png")));
+    p.mapa->CargarMapa(data(img + QStringLiteral(".map")));
+    p.show();
+    QCoreApplication::processEvents();
+    const QSize tamano = p.size();
+    auto tamanoIgual = [&](const char* cuando) {
+        QCoreApplication::processEvents();
+        QVERIFY2(p.size() == tamano, qPrintable(QStringLiteral("%1: %2 x %3, antes %4 x %5")
+                                                    .arg(QLatin1String(cuando))
+                                                    .arg(p.width())
+                                                    .arg(p.height())
+                                                    .arg(tamano.width())
+                                                    .arg(tamano.height())));
+    };
+    // The units of this núcleo on the map, in the map's order.
+    QList<int> lineas;
+    for (int i = 0; i < p.mapa->Map().size(); ++i)
+        if (unidades.localizar(QStringLiteral("ToposecuenciaNombre"), p.mapa->GetDescription(i)) &&
+            unidades.entero(QStringLiteral("ToposecuenciaNucleoID")) == nucleo && puntoDe(p.mapa, i))
+            lineas.append(i);
+    QVERIFY2(lineas.size() >= 2, "Se esperan dos unidades en el mapa.");
+    presionar(p.mapa, *puntoDe(p.mapa, lineas[0]));
+    tamanoIgual("con la unidad");
+    bool conHorizontes = false;
+    for (int pos = 0; pos < p.mapaPerfil->Map().size() && !conHorizontes; ++pos) {
+        if (const auto punto = puntoDe(p.mapaPerfil, pos))
+            presionar(p.mapaPerfil, *punto);
+        conHorizontes = p.dbgSeries->rowCount() > 0;
+    }
+    QVERIFY2(conHorizontes, "Ninguna posición de la unidad tiene horizontes.");
+    tamanoIgual("con los horizontes");
+    QCoreApplication::processEvents();
+    QVERIFY(!p.dbgSeries->horizontalScrollBar()->isVisible());
+    const QHeaderView* encabezado = p.dbgSeries->horizontalHeader();
+    const int margen = 2 * encabezado->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, encabezado);
+    for (int c = 0; c < p.dbgSeries->columnCount(); ++c) {
+        int necesita = encabezado->fontMetrics().horizontalAdvance(p.dbgSeries->horizontalHeaderItem(c)->text());
+        for (int f = 0; f < p.dbgSeries->rowCount(); ++f)
+            necesita =
+                std::max(necesita, p.dbgSeries->fontMetrics().horizontalAdvance(p.dbgSeries->item(f, c)->text()));
+        QVERIFY2(p.dbgSeries->columnWidth(c) >= necesita + margen,
+                 qPrintable(QStringLiteral("«%1»: %2 px de %3")
+                                .arg(p.dbgSeries->horizontalHeaderItem(c)->text())
+                                .arg(p.dbgSeries->columnWidth(c))
+                                .arg(necesita + margen)));
+    }
+    QVERIFY(encabezado->sectionPosition(p.dbgSeries->columnCount() - 1) +
+                encabezado->sectionSize(p.dbgSeries->columnCount() - 1) <=
+            p.dbgSeries->viewport()->width());
+    // Another unit empties the series list and the horizons.
+    presionar(p.mapa, *puntoDe(p.mapa, lineas[1]));
+    QCOMPARE(p.CBSerieSuelos->count(), 0);
+    tamanoIgual("sin series");
+    QVERIFY(carpeta_->dialogos.mensajes.isEmpty());
 }
 
 QTEST_MAIN(TestMapasEntregados)

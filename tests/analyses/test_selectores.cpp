@@ -1,11 +1,11 @@
 // The región picker and the landscape picker, driven through their handlers
 // on small maps of our own (mapasdeprueba.h).
 
-#include "escenarionucleo.h"
-#include "escenariopaisaje.h"
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"
+#include "escenarionucleo.h"
+#include "escenariopaisaje.h"
 #include "estado.h"
 #include "grillaconsulta.h"
 #include "mapasdeprueba.h"
@@ -72,7 +72,8 @@ private slots:
     void posicionesYSeries();
     void posicionFueraDelPerfil();
     void seriesDelMismoNombre();
-    void aceptarTrasNuevaUnidad();
+    void seleccionConfirmada_data();
+    void seleccionConfirmada();
     void preparadoPorElEscenario();
     void salirDelMapaBorraEtiquetas();
 
@@ -380,8 +381,11 @@ void TestSelectores::unidadElegida() {
     QCOMPARE(p.CBSerieSuelos->count(), 0);
     QVERIFY(!p.CBSerieSuelos->isEnabled());
     QVERIFY(p.lblPosicionSeleccionada->text().isEmpty());
-    QCOMPARE(p.SerieCodigo, 77);
-    QCOMPARE(p.PosicionEnTopo, 3);
+    // The scenario's position and series were another unit's: none is
+    // chosen until the user picks here, and the choice cannot be confirmed.
+    QCOMPARE(p.SerieCodigo, 0);
+    QCOMPARE(p.PosicionEnTopo, -1);
+    QVERIFY(!p.Button2->isEnabled());
 }
 
 void TestSelectores::unidadConApostrofoYSinPerfil() {
@@ -445,7 +449,10 @@ void TestSelectores::posicionesYSeries() {
     QCOMPARE(p.SerieCodigo, kSerieArroyo);
     QCOMPARE(p.dbgSeries->rowCount(), 2);
 
-    // No series: list and horizons empty, the series kept.
+    QVERIFY(p.Button2->isEnabled());
+
+    // No series: list and horizons empty, and no series of another
+    // position stays chosen.
     presionar(p.mapaPerfil, QPoint(110, 10));
     QCOMPARE(p.PosicionEnTopo, 2);
     QCOMPARE(p.CBSerieSuelos->count(), 0);
@@ -453,7 +460,8 @@ void TestSelectores::posicionesYSeries() {
     QVERIFY(!p.CBSerieSuelos->isEnabled());
     QCOMPARE(p.dbgSeries->rowCount(), 0);
     QVERIFY(p.lblPosicionSeleccionada->text().isEmpty());
-    QCOMPARE(p.SerieCodigo, kSerieArroyo);
+    QCOMPARE(p.SerieCodigo, 0);
+    QVERIFY(!p.Button2->isEnabled());
 }
 
 void TestSelectores::posicionFueraDelPerfil() {
@@ -464,11 +472,13 @@ void TestSelectores::posicionFueraDelPerfil() {
     presionar(p.mapaPerfil, QPoint(60, 10));
     const int serie = p.SerieCodigo;
 
-    // A press outside every position: only the position changes.
+    // A press outside every position changes nothing: the position and its
+    // series stay chosen.
     p.mapaPerfil->setImagen(QPixmap(200, 50));
     presionar(p.mapaPerfil, QPoint(180, 10));
-    QCOMPARE(p.PosicionEnTopo, -1);
+    QCOMPARE(p.PosicionEnTopo, 1);
     QCOMPARE(p.SerieCodigo, serie);
+    QVERIFY(p.Button2->isEnabled());
     QCOMPARE(p.CBSerieSuelos->count(), 2);
     QCOMPARE(p.ToposecuenciaID, kTopoLoma);
     mover(p.mapaPerfil, QPoint(180, 10));
@@ -479,6 +489,7 @@ void TestSelectores::posicionFueraDelPerfil() {
     QCOMPARE(p.lblPosicionSeleccionada->text(), QStringLiteral("Media loma"));
     QCOMPARE(p.CBSerieSuelos->currentText(), QStringLiteral("Pergamino"));
     QCOMPARE(p.SerieCodigo, kSeriePergamino);
+    QCOMPARE(p.PosicionEnTopo, 5);
     QVERIFY(carpeta_->dialogos.mensajes.isEmpty());
 }
 
@@ -498,24 +509,117 @@ void TestSelectores::seriesDelMismoNombre() {
     QCOMPARE(p.SerieCodigo, kSerieRamalloA);
 }
 
-void TestSelectores::aceptarTrasNuevaUnidad() {
-    TFEscenarioPaisaje p;
-    prepararPaisaje(p);
-    p.SerieCodigo = kSeriePergamino;
-    p.PosicionEnTopo = 0;
-    p.ToposecuenciaID = kTopoLoma;
-    QTimer::singleShot(0, &p, [&] {
-        presionar(p.mapa, QPoint(150, 20));
-        p.Button2->click();
-    });
-    QCOMPARE(p.exec(), 1);
-    QCOMPARE(p.ToposecuenciaID, kTopoBajo);
-    QCOMPARE(p.SerieCodigo, kSeriePergamino);
-    QCOMPARE(p.PosicionEnTopo, 0);
-    QCOMPARE(p.lblUnidadSeleccionada->text(), QStringLiteral("Bajo d'Arroyo"));
+namespace {
 
+// Presses on the picker, written "U x,y" (the landscape map), "P x,y" (the
+// profile) and "S i" (the i-th series of the list), separated by ";".
+void recorrer(TFEscenarioPaisaje& p, const QString& pasos) {
+    for (const QString& paso : pasos.split(u';', Qt::SkipEmptyParts)) {
+        const QString t = paso.trimmed();
+        const QStringList xy = t.mid(2).split(u',');
+        if (t.startsWith(u'U'))
+            presionar(p.mapa, QPoint(xy[0].toInt(), xy[1].toInt()));
+        else if (t.startsWith(u'P'))
+            presionar(p.mapaPerfil, QPoint(xy[0].toInt(), xy[1].toInt()));
+        else
+            elegirEnLista(p.CBSerieSuelos, t.mid(2).toInt());
+    }
+}
+
+bool serieEnPosicion(int topo, int posicion, int serie) {
+    store::Consulta c;
+    c.abrir(QStringLiteral("SELECT COUNT(*) AS n FROM SeriesXToposecuencia WHERE ToposecuenciaID = ? AND "
+                           "OrdenEnToposec = ? AND SerieCodigo = ?"),
+            {topo, posicion, serie});
+    return c.entero(QStringLiteral("n")) > 0;
+}
+
+// A picker opened on a stored choice, as the scenario dialog opens it.
+void prepararEleccion(TFEscenarioPaisaje& p, int topo, int posicion, int serie) {
+    prepararPaisaje(p);
+    p.SerieCodigo = serie;
+    p.ToposecuenciaID = topo;
+    p.PosicionEnTopo = posicion;
+    store::Consulta t;
+    t.abrir(QStringLiteral("SELECT * FROM Toposecuencias WHERE ToposecuenciaID = ?"), {topo});
+    const QString base = RutaPrograma + QStringLiteral("data/") + t.texto(QStringLiteral("ToposecuenciaImg"));
+    p.mapaPerfil->CargarImagen(base + QStringLiteral(".bmp"));
+    p.mapaPerfil->CargarMapa(base + QStringLiteral(".map"));
+    p.lblUnidadSeleccionada->setText(t.texto(QStringLiteral("ToposecuenciaNombre")));
+    AbrirConsulta(p.qryUC, QStringLiteral("select * from UnidadesCartograficas where ToposecuenciaID = ?"), {topo});
+    p.RefrescarCBySeries(posicion);
+    if (p.qrySeriesXTopo.localizar(QStringLiteral("SerieCodigo"), serie))
+        p.CBSerieSuelos->setCurrentIndex(
+            p.CBSerieSuelos->findText(p.qrySeriesXTopo.texto(QStringLiteral("SerieNombre"))));
+    p.RefrescarSeries();
+}
+
+} // namespace
+
+// Whatever the user pressed, "Aceptar" hands back a unit, a position of it
+// and a series found there, or is not offered: a scenario never stores a
+// series of another unit or position. Opened again on what it handed back,
+// the picker shows the same choice and confirms it unchanged.
+void TestSelectores::seleccionConfirmada_data() {
+    QTest::addColumn<QString>("pasos");
+    QTest::addColumn<int>("topo"); // 0: nothing can be confirmed
+    QTest::addColumn<int>("posicion");
+    QTest::addColumn<int>("serie");
+    QTest::newRow("unidad y posición") << "U 20,20; P 10,10" << kTopoLoma << 0 << kSeriePergamino;
+    QTest::newRow("otra unidad sin elegir posición") << "U 20,20; P 10,10; U 150,20" << 0 << 0 << 0;
+    QTest::newRow("otra unidad y su posición")
+        << "U 20,20; P 10,10; U 150,20; P 10,10" << kTopoBajo << 0 << kSeriePeyrano;
+    QTest::newRow("la misma unidad otra vez") << "U 20,20; P 10,10; U 20,20" << 0 << 0 << 0;
+    QTest::newRow("segunda serie de la posición") << "U 20,20; P 60,10; S 1" << kTopoLoma << 1 << kSerieArroyo;
+    QTest::newRow("otra posición con series") << "U 20,20; P 60,10; S 1; P 10,10" << kTopoLoma << 0 << kSeriePergamino;
+    QTest::newRow("posición sin series") << "U 20,20; P 60,10; P 110,10" << 0 << 0 << 0;
+    QTest::newRow("unidad sin perfil") << "U 20,20; P 10,10; U 250,20" << 0 << 0 << 0;
+    QTest::newRow("una nota no cambia la elección")
+        << "U 150,20; P 60,10; U 50,150" << kTopoBajo << 1 << kSerieRamalloA;
+    QTest::newRow("sin tocar nada") << "" << kTopoLoma << 1 << kSerieArroyo;
+}
+
+void TestSelectores::seleccionConfirmada() {
+    QFETCH(QString, pasos);
+    QFETCH(int, topo);
+    QFETCH(int, posicion);
+    QFETCH(int, serie);
+    // The picker opens on a stored choice of another unit.
+    TFEscenarioPaisaje p;
+    prepararEleccion(p, kTopoLoma, 1, kSerieArroyo);
+    p.show();
+    QVERIFY(p.Button2->isEnabled());
+    recorrer(p, pasos);
+    p.Button2->click();
+    if (topo == 0) {
+        QVERIFY(!p.Button2->isEnabled());
+        p.accept();
+        QVERIFY(p.isVisible());
+        QCOMPARE(p.result(), int(QDialog::Rejected));
+        return;
+    }
+    QVERIFY(!p.isVisible());
+    QCOMPARE(p.result(), int(QDialog::Accepted));
+    QCOMPARE(p.ToposecuenciaID, topo);
+    QCOMPARE(p.PosicionEnTopo, posicion);
+    QCOMPARE(p.SerieCodigo, serie);
+    QVERIFY(serieEnPosicion(p.ToposecuenciaID, p.PosicionEnTopo, p.SerieCodigo));
+
+    TFEscenarioPaisaje otra;
+    prepararEleccion(otra, topo, posicion, serie);
+    otra.show();
+    otra.Button2->click();
+    QCOMPARE(otra.result(), int(QDialog::Accepted));
+    QCOMPARE(otra.ToposecuenciaID, topo);
+    QCOMPARE(otra.PosicionEnTopo, posicion);
+    QCOMPARE(otra.SerieCodigo, serie);
+
+    // With nothing chosen there is nothing to confirm; Esc leaves.
     TFEscenarioPaisaje q;
     prepararPaisaje(q);
+    q.show();
+    QVERIFY(!q.Button2->isEnabled());
+    q.hide();
     QTimer::singleShot(0, &q, [&] { QTest::keyClick(&q, Qt::Key_Escape); });
     QCOMPARE(q.exec(), int(QDialog::Rejected));
 }

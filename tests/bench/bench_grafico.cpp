@@ -1,6 +1,7 @@
 // Speed of the analysis window's rebuild: 10 and 40 scenarios on the four
 // curve charts and the phenology chart, and the curves of one scenario alone.
-// Run by hand: build/bench/bench_grafico
+// Run by hand: build/bench/bench_grafico (with --extremos also ranges of
+// orders of magnitude more, which older builds never finished).
 
 #include "basedatos.h"
 #include "carpetaprograma.h"
@@ -138,6 +139,42 @@ int main(int argc, char** argv) {
                      QStringLiteral(", %1 pinturas por gráfico").arg(pinturas.n / (2.0 * veces), 0, 'f', 1));
         }
         v.close();
+    }
+    {
+        // An axis given one range after another on a chart on screen, as the
+        // axis dialog and the automatic axes do: the labels laid out anew.
+        platform::Grafico g;
+        g.resize(600, 400);
+        g.show();
+        g.setRango(platform::Eje::Izquierdo, 0, 140);
+        g.setIncremento(platform::Eje::Izquierdo, 20);
+        QApplication::processEvents();
+        informar(QStringLiteral("Rango de un eje, 0..140 y 0..300 de a 20, en pantalla"), medir(100, [&](int i) {
+                     g.setRango(platform::Eje::Izquierdo, 0, i % 2 ? 140 : 300);
+                     QApplication::processEvents();
+                 }));
+        if (QCoreApplication::arguments().contains(QStringLiteral("--extremos"))) {
+            // Ranges of orders of magnitude more (a price of 99999999): with
+            // the step of the former range these never ended.
+            informar(QStringLiteral("Rango de un eje, 0..140 y 0..1e10 de a 20, en pantalla"), medir(20, [&](int i) {
+                         g.setRango(platform::Eje::Izquierdo, 0, i % 2 ? 140 : 1e10);
+                         QApplication::processEvents();
+                     }));
+            TFGrafico v;
+            v.setWindowState(Qt::WindowNoState);
+            v.resize(1280, 800);
+            v.dbComboAnalisis->setKeyValue(diez);
+            v.show();
+            QApplication::processEvents();
+            informar(QStringLiteral("Precio 99999999 y 200, reconstrucción y dibujo, 10 escenarios"),
+                     medir(10, [&](int i) {
+                         tabEstado().asignar(QStringLiteral("PrecioTrigo"), i % 2 ? 200.0 : 99999999.0);
+                         v.FormShow();
+                         v.Grafico->grab();
+                         v.Grafico2->grab();
+                     }));
+            v.close();
+        }
     }
     {
         // The curves of one scenario: the window stands on the first row,

@@ -1,5 +1,7 @@
 // Start-up: time from launching the program to the map event of its main
-// window, as the X server reports it (no polling). Run under a virtual
+// window, as the X server reports it (no polling), against an empty main
+// window linked with the same Qt modules (ventana_vacia), launched in turn
+// with the program so that both see the same load. Run under a virtual
 // screen and a session bus, as on a desktop, for instance:
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1366x768x24" build/bench/bench_inicio [program] [runs]
 // The program defaults to build/bin/zeagron beside this benchmark. Without a
@@ -87,20 +89,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Aviso: sin bus de sesión; cada arranque intentará abrir uno (use dbus-run-session).\n");
 
     const QByteArray ruta = QFileInfo(programa).absoluteFilePath().toLocal8Bit();
+    const QByteArray vacia = QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath("ventana_vacia"))
+                                 .absoluteFilePath()
+                                 .toLocal8Bit();
+    const bool conReferencia = QFileInfo(QString::fromLocal8Bit(vacia)).isExecutable();
     unArranque(x, ruta); // warms the disk cache and the font cache
-    std::vector<double> tiempos;
+    if (conReferencia)
+        unArranque(x, vacia);
+    std::vector<double> tiempos, referencia;
     for (int i = 0; i < veces; ++i) {
         const double ms = unArranque(x, ruta);
-        if (ms < 0) {
+        const double ref = conReferencia ? unArranque(x, vacia) : 0;
+        if (ms < 0 || ref < 0) {
             std::fprintf(stderr, "La ventana principal no apareció.\n");
             return 1;
         }
         tiempos.push_back(ms);
+        referencia.push_back(ref);
     }
-    std::sort(tiempos.begin(), tiempos.end());
-    std::printf("Primer mapeo de la ventana principal, %d arranques: mediana %.1f ms, mínimo %.1f ms, "
-                "máximo %.1f ms\n",
-                veces, tiempos[tiempos.size() / 2], tiempos.front(), tiempos.back());
+    auto informar = [veces](const char* que, std::vector<double> t) {
+        std::sort(t.begin(), t.end());
+        std::printf("%s, %d arranques: mínimo %.1f ms, mediana %.1f ms, p90 %.1f ms, máximo %.1f ms\n", que, veces,
+                    t.front(), t[t.size() / 2], t[std::min(t.size() - 1, t.size() * 9 / 10)], t.back());
+        return t[t.size() / 2];
+    };
+    const double mediana = informar("Primer mapeo de la ventana principal", tiempos);
+    if (conReferencia) {
+        const double mr = informar("Ventana principal vacía, mismos módulos", referencia);
+        std::printf("Razón de medianas: %.2fx\n", mediana / mr);
+    }
     xcb_disconnect(x);
     return 0;
 }

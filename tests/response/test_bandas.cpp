@@ -287,6 +287,30 @@ private slots:
         QCOMPARE(v->bandasDe(*frmGraficoAnalisis->graficoAnalisis).size(), 6);
     }
 
+    // A scenario's bands are painted P80, Prom., P20: where they overlap,
+    // the P20 hatch lies on top. Scenarios keep their grid order.
+    void ordenDeLasBandasDeUnEscenario() {
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        const int an = analisisConInsumos(QStringLiteral("F"), {20, 10, 0, 50});
+        insertarEscenario(an, s, QStringLiteral("Uno"));
+        insertarEscenario(an, s, QStringLiteral("Dos"));
+        auto v = abrir(an);
+        v->chkarea->setChecked(true);
+        const auto lista = v->bandasDe(*v->Grafico2);
+        QCOMPARE(lista.size(), 7);
+        // The main series of each band, by slot: P80 +2, Prom. +4, P20 +0.
+        const int lugares[] = {2, 4, 0, 8, 10, 6};
+        for (int i = 0; i < 6; ++i) {
+            const QPointF primero = v->Grafico2->serie(lugares[i])->puntos().first();
+            QVERIFY2(qAbs(lista[i + 1].esquinas[0].y() - primero.y() * 160 / 200) < 1e-9,
+                     qPrintable(QString::number(i)));
+            QVERIFY2(qAbs(lista[i + 1].esquinas[3].y() - primero.y() * 220 / 200) < 1e-9,
+                     qPrintable(QString::number(i)));
+        }
+    }
+
     void sinDatosLegiblesNoHayBanda() {
         Sitio s;
         insertarSitio(s);

@@ -3,6 +3,7 @@
 
 #include "calculadora.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -187,6 +188,45 @@ private slots:
         QCOMPARE(c.EdtDisplay->text(), QStringLiteral("2"));
         pulsar(c, "3 =");
         QCOMPARE(c.EdtDisplay->text(), QStringLiteral("5"));
+    }
+
+    // Captions a reader understands (and the font can draw), hints in words.
+    void rotulos_data() {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("rotulo");
+        QTest::addColumn<QString>("pista");
+        QTest::newRow("pi") << "BtnPi"
+                            << "π"
+                            << "Pi";
+        QTest::newRow("seno") << "BtnSin"
+                              << "sin"
+                              << "Seno";
+        QTest::newRow("coseno") << "BtnCos"
+                                << "Cos"
+                                << "Coseno";
+        QTest::newRow("tangente") << "BtnTan"
+                                  << "Tan"
+                                  << "Tangente";
+        QTest::newRow("raiz") << "BtnSqrt"
+                              << "Sqr"
+                              << "Raíz Cuadrada";
+        QTest::newRow("cuadrado") << "BtnPow2"
+                                  << "x²"
+                                  << "Cuadrado";
+    }
+
+    void rotulos() {
+        QFETCH(QString, boton);
+        QFETCH(QString, rotulo);
+        QFETCH(QString, pista);
+        TFrmCalculadora c;
+        auto* b = c.findChild<QPushButton*>(boton);
+        QVERIFY(b);
+        QCOMPARE(b->text(), rotulo);
+        QCOMPARE(b->toolTip(), pista);
+        const QFontMetrics medidas(b->font());
+        for (const char32_t letra : rotulo.toUcs4())
+            QVERIFY2(medidas.inFontUcs4(letra), qPrintable(rotulo));
     }
 
     void ventana() {

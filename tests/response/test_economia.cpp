@@ -190,7 +190,7 @@ private slots:
         v->ECostoFert->setText(QStringLiteral("920"));
         v->ECostoFertExit();
         comprobar(2000);
-        // Another fertilizer: its cost in the edit (not stored yet), its
+        // Another fertilizer: its cost in the edit and stored with it, its
         // nitrogen in the figure.
         const qint64 nitrato = fertilizante(QStringLiteral("Nitrato de prueba"), 25, 300);
         v->CargarFertilizantes();
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(v->ECostoFert->text(), QStringLiteral("300"));
         QCOMPARE(v->edtMed2->text(), QStringLiteral("300"));
         QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisFertilizanteID")).toLongLong(), nitrato);
-        QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisCostoFertTn")).toDouble(), 920.0);
+        QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisCostoFertTn")).toDouble(), 300.0);
         QCOMPARE(linea(*v, v->Grafico2)->puntos().first().y(), 300.0 / 250);
         comprobar(1200);
         QVERIFY(tomarMensajes().isEmpty());

@@ -135,26 +135,30 @@ private slots:
         QTest::addColumn<int>("campo"); // 0 to 17, in the dialog's order
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mensaje"); // empty: none
+        QTest::addColumn<QString>("titulo");  // its caption
         const QString entero = QStringLiteral(" debe ser un número entero.");
         QTest::newRow("doce ceros") << -1 << ""
+                                    << ""
                                     << "";
-        QTest::newRow("mínimo X mayor") << 0 << "300" << kMinimoMayor;
-        QTest::newRow("mínimo Y igual") << 3 << "16000" << kMinimoMayor;
-        QTest::newRow("máximo Y2 igual al mínimo") << 13 << "0" << kMinimoMayor;
-        QTest::newRow("secundario fijo con mínimo igual") << 8 << "5" << kMinimoMayor;
+        QTest::newRow("mínimo X mayor") << 0 << "300" << kMinimoMayor << "Atención";
+        QTest::newRow("mínimo Y igual") << 3 << "16000" << kMinimoMayor << "Atención";
+        QTest::newRow("máximo Y2 igual al mínimo") << 13 << "0" << kMinimoMayor << "Atención";
+        QTest::newRow("secundario fijo con mínimo igual") << 8 << "5" << kMinimoMayor << "Atención";
         QTest::newRow("decimales") << 4 << "12,5"
-                                   << "El máximo del eje Y del gráfico de rendimiento" + entero;
+                                   << "El máximo del eje Y del gráfico de rendimiento" + entero << "Información";
         QTest::newRow("nan") << 16 << "nan"
-                             << "El máximo del eje Y secundario del gráfico económico" + entero;
+                             << "El máximo del eje Y secundario del gráfico económico" + entero << "Información";
         QTest::newRow("vacío") << 11 << ""
-                               << "El intervalo del eje X del gráfico económico" + entero;
-        QTest::newRow("separador de miles") << 1 << "1.250"
-                                            << "El máximo del eje X del gráfico de rendimiento" + entero;
+                               << "El intervalo del eje X del gráfico económico" + entero << "Información";
+        QTest::newRow("separador de miles")
+            << 1 << "1.250"
+            << "El máximo del eje X del gráfico de rendimiento" + entero << "Información";
     }
     void valoresRechazados() {
         QFETCH(int, campo);
         QFETCH(QString, texto);
         QFETCH(QString, mensaje);
+        QFETCH(QString, titulo);
         const int an = insertarAnalisis(QStringLiteral("A"));
         auto v = abrir(an);
         const QList<qint64> antes = guardados(an);
@@ -176,6 +180,10 @@ private slots:
                           abierto = d->isVisible();
                       }));
         QVERIFY(abierto);
+        QStringList titulos;
+        for (const platform::MensajeVisto& m : dialogos().mensajes)
+            titulos.append(m.titulo);
+        QCOMPARE(titulos, mensaje.isEmpty() ? QStringList() : QStringList{titulo});
         QCOMPARE(tomarMensajes(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
         QCOMPARE(guardados(an), antes);
         QCOMPARE(rangos(*v), rangosAntes);

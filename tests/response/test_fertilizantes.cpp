@@ -219,6 +219,7 @@ private slots:
                 lista->btnNuevo->click();
                 lista->dbeDescripcion->setText(QStringLiteral("Amonio nuevo"));
                 lista->dbePorcentaje->setText(QStringLiteral("20"));
+                lista->dbeCosto->setText(QStringLiteral("350"));
                 lista->btnAceptar->click();
             }
             lista->btnSalir->click();
@@ -228,12 +229,13 @@ private slots:
         emit v->CBFertilizantes->activated(comando);
         QVERIFY(guion.terminado());
         QCOMPARE(abiertoEn, conFertilizante ? QVariant(f.urea) : QVariant());
-        QCOMPARE(v->ECostoFert->text(), QStringLiteral("460"));
+        // The fertilizer chosen on the way back brings its listed cost.
+        QCOMPARE(v->ECostoFert->text(), agregar ? QStringLiteral("350") : QStringLiteral("460"));
         const QVariant guardado = economia::columna(f.analisis, QStringLiteral("AnalisisFertilizanteID"));
         if (agregar) {
             QCOMPARE(v->CBFertilizantes->currentText(), QStringLiteral("Amonio nuevo"));
             QCOMPARE(guardado, v->CBFertilizantes->currentData());
-            QCOMPARE(economia::linea(*v, v->Grafico2)->puntos().first().y(), 460.0 / 200);
+            QCOMPARE(economia::linea(*v, v->Grafico2)->puntos().first().y(), 350.0 / 200);
         } else if (conFertilizante) {
             QCOMPARE(v->CBFertilizantes->currentData().toLongLong(), f.urea);
             QCOMPARE(guardado.toLongLong(), f.urea);

@@ -425,7 +425,9 @@ private slots:
         insertarFenologia(s, QStringLiteral("1900-12-20T00:00:00"), QStringLiteral("1901-02-15T00:00:00"), 0.25);
         insertarFenologia(s, QStringLiteral("1900-12-25T00:00:00"), QStringLiteral("1901-02-20T00:00:00"), 0.75);
         const int an = insertarAnalisis(QStringLiteral("A"));
-        insertarEscenario(an, s, QStringLiteral("E"));
+        Banderas b;
+        b.fenologia = true; // shown as its flag says
+        insertarEscenario(an, s, QStringLiteral("E"), b);
         auto v = abrir(an);
         platform::Grafico* g3 = v->FFenologia->Grafico3;
         QCOMPARE(g3->cantidadSeries(), 2);

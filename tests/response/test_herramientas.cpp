@@ -10,7 +10,9 @@
 #include "grafico.h"
 #include "referencia.h"
 
+#include <QAbstractAxis>
 #include <QApplication>
+#include <QChart>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -101,6 +103,23 @@ private slots:
         QCOMPARE(f.Grafico3->formatoFechas(), QStringLiteral("dd/MM"));
         QCOMPARE(f.windowTitle(), QStringLiteral("Fenología"));
         QVERIFY(f.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+
+    // Every point is drawn against the left axis: the chart shows no empty
+    // scale on the right.
+    void sinEscalaDerechaVacia() {
+        auto v = abrir(analisis(true));
+        TFFenologia* f = v->FFenologia;
+        f->mostrar();
+        QCoreApplication::processEvents();
+        QStringList aLaDerecha;
+        for (QAbstractAxis* eje : f->Grafico3->chart()->axes())
+            if (eje->alignment() == Qt::AlignRight && eje->isVisible())
+                aLaDerecha << eje->titleText();
+        QCOMPARE(aLaDerecha, QStringList());
+        for (platform::Serie* s : f->Grafico3->series())
+            QCOMPARE(s->eje(), platform::EjeVertical::Izquierdo);
+        f->close();
     }
 
     // It opens centred on the main window.

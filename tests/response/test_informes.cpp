@@ -40,6 +40,7 @@ struct Pdf {
     int paginas = 0;
     QList<QSizeF> tamanos;
     QStringList textos;
+    QString asunto;
     // Every text of the document, without blanks or line breaks (a wrapped
     // text comes back in pieces).
     QString junto() const { return QString(textos.join(QString())).remove(QRegularExpression(QStringLiteral("\\s"))); }
@@ -51,6 +52,7 @@ Pdf leerPdf(const QString& ruta) {
     if (doc.load(ruta) != QPdfDocument::Error::None)
         return pdf;
     pdf.paginas = doc.pageCount();
+    pdf.asunto = doc.metaData(QPdfDocument::MetaDataField::Subject).toString();
     for (int p = 0; p < pdf.paginas; ++p) {
         pdf.tamanos.append(doc.pagePointSize(p));
         pdf.textos.append(doc.getAllText(p).text());
@@ -185,6 +187,7 @@ private slots:
         QVERIFY(v);
         const Pdf pdf = imprimir(v->btnImprimirGrafico, QStringLiteral("graficos.pdf"), 2);
         QCOMPARE(pdf.paginas, 2);
+        QCOMPARE(pdf.asunto, QStringLiteral("Zeagron Exportación PDF"));
         for (const QSizeF& t : pdf.tamanos) {
             QCOMPARE(qRound(t.width()), 842); // A4 landscape, in points
             QCOMPARE(qRound(t.height()), 595);

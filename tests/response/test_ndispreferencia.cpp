@@ -14,6 +14,7 @@
 #include "guionmodal.h"
 #include "ndispreferencia.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,7 @@ struct Esperado {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Escrito)
 Q_DECLARE_METATYPE(QList<Escrito>)
 Q_DECLARE_METATYPE(QList<Esperado>)
 
@@ -92,6 +94,90 @@ private slots:
             QCOMPARE(c.valor(x.campo), x.valor);
             // Held with at most two decimals, 0 as an empty field.
             QCOMPARE(c.texto(x.campo), textoCampo(x.valor, l));
+        }
+    }
+
+    // A text that is not a number leaves what follows from it without a
+    // result (never counted as 0), keeps what it does not decide, and once
+    // mended the calculation is whole again.
+    void noEsNumero_data() {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<QList<Escrito>>("antes");
+        QTest::addColumn<Escrito>("malo");
+        QTest::addColumn<QList<int>>("sinResultado");
+        QTest::addColumn<QList<Esperado>>("intactos");
+        QTest::addColumn<QString>("arreglo");
+        QTest::addColumn<double>("nDisp");
+        const QList<Escrito> cuarenta{{Nitratos0020, QStringLiteral("40")}, {KgAgregados1, QStringLiteral("200")}};
+        const QList<int> suelo{NEnSuelo, NDisp};
+        QTest::newRow("es_AR densidad con punto")
+            << "es_AR" << cuarenta << Escrito{Densidad0020, QStringLiteral("1.805")} << suelo
+            << QList<Esperado>{{N0020, 9}, {NEnFert, 92}} << QStringLiteral("1805") << 50.04 + 92;
+        QTest::newRow("en_US densidad con coma")
+            << "en_US" << cuarenta << Escrito{Densidad2040, QStringLiteral("1,805")} << suelo
+            << QList<Esperado>{{N2040, 4.5}, {NEnFert, 92}} << QStringLiteral("1805") << 23.4 + 16.25 + 5.85 + 92;
+        QTest::newRow("es_AR nitratos de la segunda capa")
+            << "es_AR" << cuarenta << Escrito{Nitratos2040, QStringLiteral("40.5")}
+            << QList<int>{N2040, NEnSuelo, NDisp} << QList<Esperado>{{Nitratos4060, 10}, {N4060, 2.25}}
+            << QStringLiteral("30") << 49.74 + 92;
+        QTest::newRow("es_AR kilos con letras")
+            << "es_AR" << cuarenta << Escrito{KgAgregados1, QStringLiteral("doscientos")} << QList<int>{NEnFert, NDisp}
+            << QList<Esperado>{{NEnSuelo, 40.95}} << QStringLiteral("100") << 40.95 + 46;
+        QTest::newRow("es_AR N en suelo escrito a mano")
+            << "es_AR" << cuarenta << Escrito{NEnSuelo, QStringLiteral("inf")} << QList<int>{NDisp}
+            << QList<Esperado>{{NEnFert, 92}} << QStringLiteral("60") << 60.0 + 92;
+    }
+    void noEsNumero() {
+        QFETCH(QString, local);
+        QFETCH(QList<Escrito>, antes);
+        QFETCH(Escrito, malo);
+        QFETCH(QList<int>, sinResultado);
+        QFETCH(QList<Esperado>, intactos);
+        QFETCH(QString, arreglo);
+        QFETCH(double, nDisp);
+        Calculo c{QLocale(local)};
+        c.fijarFertilizante(0, 46);
+        for (const Escrito& e : antes)
+            c.escribir(e.campo, e.texto);
+        c.escribir(malo.campo, malo.texto);
+        QVERIFY(!c.valido(malo.campo));
+        QCOMPARE(c.texto(malo.campo), malo.texto);
+        for (int campo : sinResultado) {
+            QVERIFY2(c.sinResultado(Campo(campo)), qPrintable(QString::number(campo)));
+            QVERIFY(c.texto(Campo(campo)).isEmpty());
+        }
+        for (const Esperado& x : intactos)
+            QCOMPARE(c.valor(x.campo), x.valor);
+        c.escribir(malo.campo, arreglo);
+        for (int campo = 0; campo < kCantidadCampos; ++campo) {
+            QVERIFY(!c.sinResultado(Campo(campo)));
+            QVERIFY(c.valido(Campo(campo)));
+        }
+        QCOMPARE(c.valor(NDisp), redondear2(nDisp));
+    }
+
+    // On screen: the wrong field stands out and says why, "N alcanzado"
+    // shows no total until the field is mended.
+    void noEsNumeroEnLaVentana() {
+        TFNDispReferencia v;
+        v.Nitratos0020->setText(QStringLiteral("40"));
+        QCOMPARE(v.NDisp->text(), QStringLiteral("40,95"));
+        v.Densidad0020->setText(QStringLiteral("1.805"));
+        QCOMPARE(v.NDisp->text(), QString());
+        QCOMPARE(v.NEnSuelo->text(), QString());
+        QCOMPARE(v.NDisp->placeholderText(), QStringLiteral("sin resultado"));
+        QVERIFY(v.Densidad0020->toolTip().contains(QStringLiteral("«1.805» no es un número")));
+        QVERIFY(!v.Densidad0020->styleSheet().isEmpty());
+        QVERIFY(v.Densidad2040->styleSheet().isEmpty());
+        v.Densidad0020->setText(QStringLiteral("1805"));
+        QCOMPARE(v.NDisp->text(), QStringLiteral("50,04"));
+        QVERIFY(v.NDisp->placeholderText().isEmpty());
+        QVERIFY(v.Densidad0020->toolTip().isEmpty());
+        QVERIFY(v.Densidad0020->styleSheet().isEmpty());
+        if (qEnvironmentVariableIsSet("ZEAGRON_CAPTURA")) {
+            v.Densidad0020->setText(QStringLiteral("1.805"));
+            v.show();
+            v.grab().save(qEnvironmentVariable("ZEAGRON_CAPTURA"));
         }
     }
 
@@ -243,6 +329,52 @@ private slots:
         QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRef")).toDouble(), 40.0);
         QVERIFY(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRefDensidad0020")).isNull());
         QCOMPARE(v->ENDispRef->text(), QStringLiteral("40"));
+    }
+
+    // "Calcular" clicked straight from the reference nitrogen, empty or
+    // below 50: the first click opens the calculator (it is how the field
+    // gets its value), with no message on the way; a valid value typed on
+    // the way is stored. Leaving the field anywhere else is checked as
+    // always.
+    void calcularDesdeElCampo_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("aCalcular");
+        QTest::addColumn<double>("guardado");
+        QTest::addColumn<QStringList>("mensajes");
+        const QString noNumero = QStringLiteral("El N disponible de referencia debe ser un número, en kg/ha.");
+        QTest::newRow("vacío, a Calcular") << "" << true << 40.0 << QStringList();
+        QTest::newRow("30, a Calcular") << "30" << true << 40.0 << QStringList();
+        QTest::newRow("80, a Calcular") << "80" << true << 80.0 << QStringList();
+        QTest::newRow("vacío, al costo") << "" << false << 40.0 << QStringList{noNumero};
+        QTest::newRow("30, al costo") << "30" << false << 40.0 << QStringList{economia::kMinimo};
+    }
+    void calcularDesdeElCampo() {
+        QFETCH(QString, texto);
+        QFETCH(bool, aCalcular);
+        QFETCH(double, guardado);
+        QFETCH(QStringList, mensajes);
+        const economia::Fijo f = economia::preparar();
+        auto v = abrir(f.analisis);
+        v->setWindowState(Qt::WindowNoState);
+        v->resize(1300, 700);
+        v->show();
+        QApplication::setActiveWindow(v.get());
+        QVERIFY(QTest::qWaitForWindowActive(v.get()));
+        v->ENDispRef->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), v->ENDispRef);
+        v->ENDispRef->setText(texto);
+        if (aCalcular) {
+            bool calculadora = false;
+            QVERIFY(modal([&] { QTest::mouseClick(v->Button2, Qt::LeftButton); },
+                          [&](QWidget* w) { calculadora = qobject_cast<TFNDispReferencia*>(w) != nullptr; }));
+            QVERIFY(calculadora);
+        } else {
+            QTest::mouseClick(v->ECostoFert, Qt::LeftButton);
+            QTest::qWait(50);
+        }
+        QCOMPARE(tomarMensajes(), mensajes);
+        QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRef")).toDouble(), guardado);
+        v->close();
     }
 };
 

@@ -11,6 +11,7 @@
 #include "referencia.h"
 
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace referencia;
@@ -62,9 +63,17 @@ private slots:
         QTest::newRow("margen Prom.") << "Lote" << 22 << 2 << QPointF(120, 3) << 35.0
                                       << QStringList{"Lote - Prom.", "", "Margen respecto ",
                                                      "de la situacion de referencia: ", "35 u$s/ha"};
-        QTest::newRow("costo del N") << "Costo del N" << 0 << 2 << QPointF(80, 1.2) << 0.0
+        // Marginal income and the cost line meet where a cent counts: two
+        // decimals, in the curve's unit.
+        QTest::newRow("costo del N") << "Costo del N" << 0 << 2 << QPointF(80, 1.41) << 0.0
                                      << QStringList{"Costo del N", "", "N disponible: 80 kg/ha", "",
-                                                    "Ing. Costo Marginal: 1 u$s/ha"};
+                                                    "Ing. Costo Marginal: 1,41 u$s/kg N"};
+        QTest::newRow("ingreso marginal P80")
+            << "Lote" << 1 << 2 << QPointF(120, 0.876) << 0.0
+            << QStringList{"Lote - P80", "", "N disponible: 120 kg/ha", "", "Ing. Costo Marginal: 0,88 u$s/kg N"};
+        QTest::newRow("ingreso marginal negativo")
+            << "Lote" << 3 << 2 << QPointF(240, -0.004) << 0.0
+            << QStringList{"Lote - P20", "", "N disponible: 240 kg/ha", "", "Ing. Costo Marginal: 0,00 u$s/kg N"};
         QTest::newRow("ceros") << "Lote" << 2 << 1 << QPointF(0.3, 0) << 0.0
                                << QStringList{"Lote - Prom.", "", "N disponible: 0 kg/ha", "", "Rendimiento: 0 kg/ha"};
         QTest::newRow("sin separador de miles")
@@ -89,6 +98,8 @@ private slots:
         QCOMPARE(pista::numeroDecimal(0.46, c), QStringLiteral(".5"));
         QCOMPARE(pista::numeroDecimal(0.46), QStringLiteral(",5"));
         QCOMPARE(pista::numeroEntero(-0.4), QStringLiteral("0"));
+        QCOMPARE(pista::numeroDosDecimales(1234.567, c), QStringLiteral("1234.57"));
+        QCOMPARE(pista::numeroDosDecimales(1234.567), QStringLiteral("1234,57"));
     }
 
     void lineaMasLarga() {
@@ -247,7 +258,11 @@ private slots:
         const QStringList l = lineasDe(ampliado->labhint);
         QCOMPARE(l[0], QStringLiteral("Lote - P20"));
         QCOMPARE(l[2], QStringLiteral("N disponible: 100 kg/ha"));
-        QCOMPARE(l[4], QStringLiteral("Ing. Costo Marginal: 1 u$s/ha"));
+        QVERIFY2(l[4].startsWith(QStringLiteral("Ing. Costo Marginal: ")) && l[4].endsWith(QStringLiteral(" u$s/kg N")),
+                 qPrintable(l[4]));
+        const QString valor = l[4].mid(21).chopped(9);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+,\\d\\d$")).match(valor).hasMatch(), qPrintable(valor));
+        QVERIFY(qAbs(QLocale().toDouble(valor) - 1) < 0.05);
         QVERIFY(g->rect().contains(ampliado->labhint->geometry()));
         ampliado->hide();
         QVERIFY(!ampliado->pista->SobreSerie);

@@ -1,0 +1,145 @@
+// The print preview: where it opens, and the page label and page buttons
+// following the page shown however the user got there.
+
+#include "vistaprevia.h"
+
+#include <QAction>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A report of three portrait pages, each with its number.
+bool tresPaginas(QPrinter& impresora) {
+    QPainter p;
+    if (!p.begin(&impresora))
+        return false;
+    for (int i = 1; i <= 3; ++i) {
+        if (i > 1)
+            impresora.newPage();
+        p.drawText(QRect(0, 0, 2000, 400), QStringLiteral("Página %1").arg(i));
+    }
+    return p.end();
+}
+
+std::unique_ptr<platform::VistaPrevia> abrir(bool ajustarAncho) {
+    auto v = std::make_unique<platform::VistaPrevia>(QStringLiteral("Informe"), tresPaginas, ajustarAncho);
+    v->show();
+    v->activateWindow();
+    if (!QTest::qWaitForWindowActive(v.get()))
+        return nullptr;
+    QTest::qWait(20);
+    return v;
+}
+
+QScrollBar* barraVertical(platform::VistaPrevia& v) {
+    return v.vista->findChild<QGraphicsView*>()->verticalScrollBar();
+}
+
+} // namespace
+
+using Recorrido = std::function<void(platform::VistaPrevia&)>;
+Q_DECLARE_METATYPE(Recorrido)
+
+class TestVistaPrevia : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The frame, with room for the desktop's title bar and borders, lies
+    // wholly on the free part of the screen, whatever its size and wherever
+    // the panel is.
+    void marcoDentroDeLaPantalla_data() {
+        QTest::addColumn<QRect>("libre");
+        QTest::newRow("1366 x 768 con panel abajo") << QRect(0, 0, 1366, 720);
+        QTest::newRow("1366 x 768 con panel arriba") << QRect(0, 48, 1366, 720);
+        QTest::newRow("1024 x 600") << QRect(0, 0, 1024, 560);
+        QTest::newRow("segunda pantalla") << QRect(1920, 0, 1920, 1050);
+    }
+    void marcoDentroDeLaPantalla() {
+        QFETCH(QRect, libre);
+        const QRect marco = platform::VistaPrevia::marcoInicial(libre);
+        QVERIFY(libre.contains(marco));
+        QVERIFY(marco.height() >= libre.height() * 3 / 4 || marco.height() >= 700);
+        QVERIFY(marco.width() <= 1100);
+    }
+
+    // The first page shows from its top when the preview opens, also after
+    // the desktop gives the window another size, in both zooms.
+    void abreArribaDeLaPrimeraPagina_data() {
+        QTest::addColumn<bool>("ajustarAncho");
+        QTest::addColumn<QSize>("tamano"); // given after showing; empty: none
+        QTest::newRow("ancho de página") << true << QSize();
+        QTest::newRow("ancho de página, agrandada") << true << QSize(1346, 670);
+        QTest::newRow("ancho de página, achicada") << true << QSize(700, 500);
+        QTest::newRow("al 100 %, agrandada") << false << QSize(1346, 670);
+    }
+    void abreArribaDeLaPrimeraPagina() {
+        QFETCH(bool, ajustarAncho);
+        QFETCH(QSize, tamano);
+        auto v = abrir(ajustarAncho);
+        QVERIFY(v);
+        if (tamano.isValid()) {
+            v->resize(tamano);
+            QTest::qWait(20);
+        }
+        QScrollBar* barra = barraVertical(*v);
+        QVERIFY(barra->maximum() > barra->minimum());
+        QCOMPARE(barra->value(), barra->minimum());
+        QCOMPARE(v->vista->currentPage(), 1);
+        QCOMPARE(v->etiquetaPagina->text(), QStringLiteral("Página 1 de 3"));
+    }
+
+    // Once the user moves through the pages, a new size keeps the page.
+    void recorridaNoVuelveArriba() {
+        auto v = abrir(true);
+        QVERIFY(v);
+        v->accSiguiente->trigger();
+        QTest::qWait(20);
+        v->resize(v->size() + QSize(100, 0));
+        QTest::qWait(20);
+        QCOMPARE(v->vista->currentPage(), 2);
+    }
+
+    void siguenLaPaginaMostrada_data() {
+        QTest::addColumn<Recorrido>("ir");
+        QTest::addColumn<int>("pagina");
+        using V = platform::VistaPrevia;
+        QTest::newRow("última página") << Recorrido([](V& v) { v.accUltima->trigger(); }) << 3;
+        QTest::newRow("página siguiente") << Recorrido([](V& v) { v.accSiguiente->trigger(); }) << 2;
+        QTest::newRow("primera tras la última") << Recorrido([](V& v) {
+            v.accUltima->trigger();
+            v.accPrimera->trigger();
+        }) << 1;
+        QTest::newRow("tecla Fin") << Recorrido([](V& v) { QTest::keyClick(v.vista, Qt::Key_End); }) << 3;
+        QTest::newRow("tecla Avanzar página")
+            << Recorrido([](V& v) { QTest::keyClick(v.vista, Qt::Key_PageDown); }) << 2;
+        QTest::newRow("barra al final") << Recorrido([](V& v) {
+            barraVertical(v)->setValue(barraVertical(v)->maximum());
+        }) << 3;
+    }
+    void siguenLaPaginaMostrada() {
+        QFETCH(Recorrido, ir);
+        QFETCH(int, pagina);
+        auto v = abrir(false);
+        QVERIFY(v);
+        ir(*v);
+        QCoreApplication::processEvents();
+        QCOMPARE(v->vista->currentPage(), pagina);
+        QCOMPARE(v->etiquetaPagina->text(), QStringLiteral("Página %1 de 3").arg(pagina));
+        QCOMPARE(v->accPrimera->isEnabled(), pagina > 1);
+        QCOMPARE(v->accAnterior->isEnabled(), pagina > 1);
+        QCOMPARE(v->accSiguiente->isEnabled(), pagina < 3);
+        QCOMPARE(v->accUltima->isEnabled(), pagina < 3);
+    }
+};
+
+QTEST_MAIN(TestVistaPrevia)
+#include "test_vistaprevia.moc"

@@ -1,0 +1,297 @@
+// Every window and dialog of the program, opened the way the program opens
+// it on the shipped reference data, must fit a laptop screen with a desktop
+// panel (1366 x 720 free, title bar included), also at its minimum size, and
+// show each of its captions whole.
+
+#include "acercade.h"
+#include "basedatos.h"
+#include "calculadora.h"
+#include "calculadorh.h"
+#include "carpetaprograma.h"
+#include "combobusqueda.h"
+#include "escenario.h"
+#include "estado.h"
+#include "fenologia.h"
+#include "fertilizantes.h"
+#include "fgrafico.h"
+#include "graficoampliado.h"
+#include "inicio.h"
+#include "listaanalisis.h"
+#include "manual.h"
+#include "nuevoanalisis.h"
+#include "principal.h"
+#include "progreso.h"
+#include "revision.h"
+#include "vistaprevia.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+enum class Ventana {
+    Principal,
+    Manual,
+    AcercaDe,
+    ListaAnalisis,
+    EditorAnalisis,
+    Escenario,
+    SelectorNucleo,
+    SelectorPaisaje,
+    CalculadorAgua,
+    Analisis,
+    AmpliadoRendimiento,
+    AmpliadoEconomico,
+    Ejes,
+    Titulos,
+    NDispReferencia,
+    Fertilizantes,
+    Calculadora,
+    Fenologia,
+    VistaPrevia,
+    Progreso,
+};
+
+const QString kAnalisis = QStringLiteral("Campaña 2026 - lotes del norte");
+// Scenario names as users write them, up to 30 characters.
+const QStringList kEscenarios{"Loma Pergamino", "Bajo Venado Tuerto", "Costo del fertilizante alto",
+                              "Media loma moderadamente seca", "Siembra temprana en bajo"};
+
+// An analysis of five scenarios on a shipped site: Pergamino, its own soil
+// series on the third landscape unit, "Híbrido Intermedio", moderately
+// humid, sown on 15-Sep.
+int analisisDePrueba() {
+    store::ejecutar(QStringLiteral("INSERT INTO Analisis (AnalisisNombre) VALUES (?)"), {kAnalisis});
+    const int analisis = int(store::ultimoId());
+    // The shipped fertilizer of the longest name.
+    store::ejecutar(QStringLiteral("UPDATE Analisis SET AnalisisFertilizanteID = (SELECT ID FROM Fertilizantes WHERE "
+                                   "Nombre = 'Nitrato de amonio calcáreo (CAN)') WHERE AnalisisID = ?"),
+                    {analisis});
+    for (const QString& nombre : kEscenarios)
+        store::ejecutar(
+            QStringLiteral(
+                "INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, "
+                "EscenarioCultivarID, EscenarioSerieCodigo, EscenarioToposecuenciaID, EscenarioPosicionEnTopo, "
+                "EscenarioCondicionHidrica, EscenarioCondicionSuelo, EscenarioModFosforo, EscenarioModAzufre, "
+                "EscenarioModEnfermedad, EscenarioFechaSiembra, EscenarioP80, EscenarioProm, EscenarioP20, "
+                "EscenarioIncremento, EscenarioMargen, EscenarioFenologia, EscenarioColor, "
+                "EscenarioPorcentajeCarbono, EscenarioIndice, ESCENARIOINDICEFENOLOGIA) "
+                "VALUES (?, ?, 3, 1, 1, 3, 1, 2, 1, 0, 0, 0, '15-Sep', TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, 0, "
+                "2.16, 0, 0)"),
+            {analisis, nombre});
+    tabEstado().editar();
+    tabEstado().asignar(QStringLiteral("AnalisisId"), analisis);
+    tabEstado().publicar();
+    return analisis;
+}
+
+// A window as the user gets it: laid out, and a window the program
+// maximizes given the whole free screen.
+QStringList revisar(QWidget* ventana) {
+    // The print preview takes its size from the screen it opens on: the one
+    // it would take on the laptop's.
+    if (qobject_cast<platform::VistaPrevia*>(ventana))
+        ventana->resize(platform::VistaPrevia::marcoInicial(QRect(QPoint(0, 0), revision::kPantalla)).size() -
+                        QSize(0, platform::VistaPrevia::kDecoracion));
+    if (ventana->windowState() & Qt::WindowMaximized) {
+        ventana->setWindowState(ventana->windowState() & ~Qt::WindowMaximized);
+        ventana->setGeometry(QRect(QPoint(0, revision::kBarraTitulo), revision::kMaximizada));
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    // To look at what the check saw: ZEAGRON_CAPTURAS=folder.
+    const QString capturas = qEnvironmentVariable("ZEAGRON_CAPTURAS");
+    if (!capturas.isEmpty())
+        ventana->grab().save(QDir(capturas).filePath(QString::fromUtf8(QTest::currentDataTag()) + ".png"));
+    return revision::tamano(ventana) + revision::textosCortados(ventana);
+}
+
+// Runs disparar, which opens a modal window, and hands that window to
+// enVentana while it is shown; the window is closed afterwards. The window
+// is looked for until it comes up (disparar may first build and fill what
+// it opens it over, running events meanwhile).
+QStringList enModal(const std::function<void()>& disparar,
+                    const std::function<QStringList(QWidget*)>& enVentana = revisar) {
+    QStringList problemas{QStringLiteral("no se abrió ninguna ventana")};
+    QPointer<QWidget> antes = QApplication::activeModalWidget();
+    QTimer reloj;
+    reloj.setInterval(10);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        QPointer<QWidget> w = QApplication::activeModalWidget();
+        if (!w || w == antes)
+            return;
+        reloj.stop();
+        problemas = enVentana(w);
+        if (w)
+            w->close();
+    });
+    reloj.start();
+    disparar();
+    return problemas;
+}
+
+template <class T> QStringList mostrarYRevisar(T& ventana) {
+    ventana.show();
+    return revisar(&ventana);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ventana)
+
+class TestVentanasCaben : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CarpetaPrograma> carpeta_;
+
+    // The analysis window on the test analysis, shown, as the editor opens it.
+    static TFGrafico* ventanaAnalisis() {
+        const int analisis = analisisDePrueba();
+        FGrafico = new TFGrafico;
+        FGrafico->dbComboAnalisis->setKeyValue(analisis);
+        FGrafico->show();
+        QCoreApplication::processEvents();
+        return FGrafico;
+    }
+
+    static QStringList abrirYRevisar(Ventana v) {
+        switch (v) {
+        case Ventana::Principal:
+            FMain->showMaximized();
+            return revisar(FMain);
+        case Ventana::Manual:
+            return mostrarYRevisar(*FManual);
+        case Ventana::AcercaDe:
+            return mostrarYRevisar(*frmAcercade);
+        case Ventana::ListaAnalisis: {
+            analisisDePrueba();
+            TFABMAnalisis lista(FMain);
+            return mostrarYRevisar(lista);
+        }
+        case Ventana::EditorAnalisis:
+        case Ventana::Escenario:
+        case Ventana::SelectorNucleo:
+        case Ventana::SelectorPaisaje:
+        case Ventana::CalculadorAgua: {
+            TFNuevoAnalisis editor(FMain);
+            editor.AnalisisID = analisisDePrueba();
+            editor.Edicion = true;
+            editor.ENombreAnalisis->setText(kAnalisis);
+            if (v == Ventana::EditorAnalisis)
+                return mostrarYRevisar(editor);
+            editor.show();
+            // The scenario dialog on the first scenario, and what it opens.
+            return enModal([&] { editor.BModificar->click(); },
+                           [v](QWidget* w) {
+                               auto* escenario = qobject_cast<TFEscenario*>(w);
+                               if (!escenario)
+                                   return QStringList{QStringLiteral("no se abrió el diálogo del escenario")};
+                               if (v == Ventana::Escenario)
+                                   return revisar(w);
+                               QPushButton* boton = v == Ventana::SelectorNucleo    ? escenario->Button3
+                                                    : v == Ventana::SelectorPaisaje ? escenario->BSeleccionarSerie
+                                                                                    : escenario->bCHidrica;
+                               return enModal([boton] { boton->click(); });
+                           });
+        }
+        case Ventana::Analisis:
+            return revisar(ventanaAnalisis());
+        case Ventana::AmpliadoRendimiento:
+            return enModal([] { ventanaAnalisis()->GraficoClick(); });
+        case Ventana::AmpliadoEconomico:
+            return enModal([] { ventanaAnalisis()->Grafico2Click(); });
+        case Ventana::Ejes:
+            return enModal([] { ventanaAnalisis()->btnAjustesEjes->click(); });
+        case Ventana::Titulos:
+            return enModal([] { ventanaAnalisis()->btnCamibarTitulo->click(); });
+        case Ventana::NDispReferencia:
+            return enModal([] { ventanaAnalisis()->Button2Click(); });
+        case Ventana::Fertilizantes: {
+            TfrmFertilizante lista(ventanaAnalisis());
+            return mostrarYRevisar(lista);
+        }
+        case Ventana::Calculadora:
+            return enModal([] { ventanaAnalisis()->btnCalculadora->click(); });
+        case Ventana::Fenologia: {
+            TFGrafico* analisis = ventanaAnalisis();
+            analisis->btnUsoGrafico->click();
+            return revisar(analisis->FFenologia);
+        }
+        case Ventana::VistaPrevia:
+            return enModal([] { ventanaAnalisis()->btnImprimirGrafico->click(); });
+        case Ventana::Progreso: {
+            TFProgreso progreso(FMain);
+            return mostrarYRevisar(progreso);
+        }
+        }
+        return {QStringLiteral("ventana sin apertura")};
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
+    void init() {
+        carpeta_ = std::make_unique<CarpetaPrograma>(false);
+        CrearVentanasDeInicio();
+        FMain->fijarCarpetaPrograma(carpeta_->ruta());
+        FMain->show();
+        QVERIFY(store::BDGranolex().abierta());
+    }
+
+    void cleanup() {
+        delete FGrafico;
+        FGrafico = nullptr;
+        DestruirVentanasDeInicio();
+        carpeta_.reset();
+    }
+
+    void cabenYSeLeen_data() {
+        QTest::addColumn<Ventana>("ventana");
+        QTest::addColumn<bool>("enArreglo"); // laid out anew in a parallel change
+        QTest::newRow("principal") << Ventana::Principal << false;
+        QTest::newRow("manual") << Ventana::Manual << false;
+        QTest::newRow("acerca de") << Ventana::AcercaDe << false;
+        QTest::newRow("lista de análisis") << Ventana::ListaAnalisis << false;
+        QTest::newRow("editor de análisis") << Ventana::EditorAnalisis << false;
+        QTest::newRow("escenario") << Ventana::Escenario << false;
+        QTest::newRow("selector de núcleo") << Ventana::SelectorNucleo << false;
+        QTest::newRow("selector de paisaje") << Ventana::SelectorPaisaje << false;
+        QTest::newRow("calculador de agua") << Ventana::CalculadorAgua << false;
+        QTest::newRow("análisis") << Ventana::Analisis << true;
+        QTest::newRow("gráfico de rendimiento ampliado") << Ventana::AmpliadoRendimiento << false;
+        QTest::newRow("gráfico económico ampliado") << Ventana::AmpliadoEconomico << false;
+        QTest::newRow("ejes") << Ventana::Ejes << false;
+        QTest::newRow("títulos") << Ventana::Titulos << false;
+        QTest::newRow("N disponible de referencia") << Ventana::NDispReferencia << false;
+        QTest::newRow("fertilizantes") << Ventana::Fertilizantes << false;
+        QTest::newRow("calculadora") << Ventana::Calculadora << false;
+        QTest::newRow("fenología") << Ventana::Fenologia << false;
+        QTest::newRow("vista previa") << Ventana::VistaPrevia << false;
+        QTest::newRow("progreso") << Ventana::Progreso << false;
+    }
+    void cabenYSeLeen() {
+        QFETCH(Ventana, ventana);
+        QFETCH(bool, enArreglo);
+        const QStringList problemas = abrirYRevisar(ventana);
+        if (enArreglo) {
+            for (const QString& problema : problemas)
+                qInfo().noquote() << problema;
+            QEXPECT_FAIL("", "the analysis window is laid out anew in a parallel change", Continue);
+        }
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QStringLiteral("\n"))));
+        QVERIFY2(carpeta_->dialogos.mensajes.isEmpty(), qPrintable(carpeta_->dialogos.textos().join(" | ")));
+    }
+};
+
+QTEST_MAIN(TestVentanasCaben)
+#include "test_ventanascaben.moc"
