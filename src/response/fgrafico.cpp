@@ -198,7 +198,8 @@ void TFGrafico::FormShow() {
     Grafico2->setColorFondo(fondo);
 
     cargarSensibilidad();
-    Shape1->setFixedWidth(sPanel5->width());
+    // Across the side panel; never wider than what a scroll bar leaves of it.
+    Shape1->setMaximumWidth(sPanel5->width());
     refrescarBandas();
 
     // Messages come last, over a window already drawn.
@@ -227,8 +228,11 @@ void TFGrafico::resizeEvent(QResizeEvent* evento) {
 void TFGrafico::FormResize() {
     // Both charts get the same width: the yield chart half of what the side
     // panel leaves, the economic chart the rest.
-    Panel5->setFixedWidth(qRound((width() - sPanel5->width()) / 2.0));
-    Shape1->setFixedWidth(sPanel5->width());
+    // A width the panel takes as far as it can (the layout gives it the
+    // room first) rather than a fixed one: the window can then still be made
+    // narrower, and the yield chart follows it down.
+    Panel5->setMaximumWidth(qRound((width() - sPanel5->width()) / 2.0));
+    Shape1->setMaximumWidth(sPanel5->width());
 }
 
 void TFGrafico::cargarListaAnalisis() {

@@ -353,6 +353,7 @@ private:
 
     void FormCreate();
     void FormClose();
+    void construirPanelLateral();
     void construirVentana();
     // Positions tabAnalisis on an analysis, with the scroll handlers.
     void posicionarAnalisis(const QVariant& id);

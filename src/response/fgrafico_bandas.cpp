@@ -60,8 +60,6 @@ void TFGrafico::conectarBandas() {
         s->setSingleStep(10);
         s->setPageStep(10);
         s->setEnabled(false);
-        // Room for a thumb to travel on a 768-pixel screen.
-        s->setMinimumHeight(44);
         platform::conectar(s, &QSlider::valueChanged, this, d.cambio);
         // A drag is stored once, where the thumb is let go.
         platform::conectar(s, &QSlider::sliderReleased, this,

@@ -67,6 +67,22 @@ void siguienteCelda(QTableView* grilla) {
         grilla->setCurrentIndex(modelo->index(fila, columna));
 }
 
+// The widest a column of the scenario grid gets from its content: a long
+// name or description stays in view with the other columns, and reads whole
+// in its tooltip.
+constexpr int kAnchoMaximoColumna = 320;
+
+// Every shown column as wide as its heading and its texts, up to the limit.
+void ajustarColumnas(QTableView* grilla) {
+    for (int c = 0; c < grilla->model()->columnCount(); ++c) {
+        if (grilla->isColumnHidden(c))
+            continue;
+        grilla->resizeColumnToContents(c);
+        if (grilla->columnWidth(c) > kAnchoMaximoColumna)
+            grilla->setColumnWidth(c, kAnchoMaximoColumna);
+    }
+}
+
 } // namespace
 
 // ------------------------------------------------------------ ModeloGrilla
@@ -127,6 +143,12 @@ QVariant ModeloGrilla::data(const QModelIndex& indice, int rol) const {
     const Columna& col = columnas()[indice.column()];
     if (!col.campo)
         return {};
+    if (rol == Qt::BackgroundRole) {
+        // The current scenario's row (grillaGetCellParams), check boxes
+        // included; a highlighted cell keeps the highlight.
+        const QColor fondo = colorFila(consulta_, indice.row());
+        return fondo.isValid() ? QVariant(fondo) : QVariant();
+    }
     const QVariant v = consulta_.valor(indice.row(), QLatin1String(col.campo));
     if (col.casilla) {
         if (rol == Qt::CheckStateRole)
@@ -135,13 +157,9 @@ QVariant ModeloGrilla::data(const QModelIndex& indice, int rol) const {
             return int(Qt::AlignCenter);
         return {};
     }
-    if (rol == Qt::BackgroundRole) {
-        // The current scenario's row (grillaGetCellParams); a highlighted
-        // cell keeps the highlight.
-        const QColor fondo = colorFila(consulta_, indice.row());
-        return fondo.isValid() ? QVariant(fondo) : QVariant();
-    }
-    if (rol == Qt::DisplayRole) {
+    // A column kept narrower than its longest text shows the whole text
+    // when the pointer rests on the cell.
+    if (rol == Qt::DisplayRole || rol == Qt::ToolTipRole) {
         if (v.typeId() == QMetaType::Double)
             return curvas::textoNumero(v);
         return v;
@@ -178,6 +196,14 @@ Qt::ItemFlags ModeloGrilla::flags(const QModelIndex& indice) const {
 
 void TFGrafico::conectarGrilla() {
     grilla->setItemDelegate(new CasillaCentrada(grilla));
+    // Column widths follow the texts: after each rebuild and each written
+    // row (an equation appears or goes with its level).
+    platform::conectar(dtsGrilla, &QAbstractItemModel::modelReset, grilla, [this] { ajustarColumnas(grilla); });
+    platform::conectar(dtsGrilla, &QAbstractItemModel::dataChanged, grilla,
+                       [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                           if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                               ajustarColumnas(grilla);
+                       });
     for (const QKeySequence& tecla : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* enter = new QShortcut(tecla, grilla);
         enter->setContext(Qt::WidgetShortcut);

@@ -17,6 +17,11 @@
 namespace fgrafico {
 
 inline const QString kModificarFertilizantes = QStringLiteral("Modificar Fertilizantes");
+// The right-axis titles of the yield and economic charts, the same on the
+// analysis window's charts and on their enlarged copies.
+inline const QString kTituloDerechoRendimiento =
+    QStringLiteral("Incremento del rendimiento por kg de N agregado (kg/ha)");
+inline const QString kTituloDerechoEconomico = QStringLiteral("Margen respecto de la situación de referencia (u$s/ha)");
 inline const QString kSinDatos = QStringLiteral("No hay datos para la configuración de escenario seleccionada");
 
 inline QLabel* etiqueta(const QString& texto, QWidget* padre, bool negrita = false) {

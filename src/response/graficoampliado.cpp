@@ -1,6 +1,7 @@
 #include "graficoampliado.h"
 
 #include "fgrafico.h"
+#include "fgrafico_interno.h"
 #include "grafico.h"
 #include "manejadores.h"
 #include "pista.h"
@@ -86,6 +87,8 @@ TfrmGraficoAmpliado::TfrmGraficoAmpliado(QWidget* parent)
     graficoRendimiento = grafico_;
     graficoRendimiento->setAutomatico(Eje::Derecho, true);
     graficoRendimiento->setIncremento(Eje::Derecho, 5);
+    // The right axis keeps its title when the window copies the others.
+    graficoRendimiento->setTituloEje(Eje::Derecho, fgrafico::kTituloDerechoRendimiento);
     platform::conectar(btnSalir, &QPushButton::clicked, this, &TfrmGraficoAmpliado::btnSalirClick);
     platform::conectar(graficoRendimiento, &platform::Grafico::entraSerie, this,
                        &TfrmGraficoAmpliado::ManejadorEntraSerie);
@@ -118,6 +121,7 @@ TfrmGraficoAnalisis::TfrmGraficoAnalisis(QWidget* parent)
                       91) {
     graficoAnalisis = grafico_;
     graficoAnalisis->setIncremento(Eje::Derecho, 10);
+    graficoAnalisis->setTituloEje(Eje::Derecho, fgrafico::kTituloDerechoEconomico);
     // "Salir" ends the window as closing it does.
     platform::conectar(btnSalir, &QPushButton::clicked, this, [this] { reject(); });
     platform::conectar(graficoAnalisis, &platform::Grafico::entraSerie, this,
