@@ -40,6 +40,10 @@ Grafico::Grafico(QWidget* parent, bool ejeFechas) : QChartView(new QChart, paren
     QChart* c = chart();
     c->legend()->setAlignment(Qt::AlignBottom);
     c->legend()->setBackgroundVisible(false);
+    // The chart draws its own legend (see grafico_leyenda.cpp), below the
+    // axes in the room its margins keep.
+    c->legend()->setVisible(false);
+    margenesBase_ = c->margins();
     c->setBackgroundRoundness(0);
 
     if (ejeFechas) {
@@ -119,6 +123,7 @@ Serie* Grafico::agregarSerie(Estilo estilo, EjeVertical eje) {
     });
     series_.append(s);
     marcarEscalas();
+    leyendaCambiada();
     return s;
 }
 
@@ -148,6 +153,7 @@ void Grafico::quitarUltimaSerie() {
         return;
     delete series_.takeLast();
     marcarEscalas();
+    leyendaCambiada();
 }
 
 void Grafico::quitarSeries() {
@@ -155,6 +161,7 @@ void Grafico::quitarSeries() {
     series_.clear();
     qDeleteAll(todas);
     marcarEscalas();
+    leyendaCambiada();
 }
 
 QString Grafico::titulo() const {
@@ -182,8 +189,12 @@ QString Grafico::tituloEje(Eje eje) const {
 }
 
 void Grafico::setTituloEje(Eje eje, const QString& titulo) {
-    datos(eje).titulo = titulo;
-    datos(eje).eje->setTitleText(textoPlano(titulo));
+    DatosEje& d = datos(eje);
+    d.titulo = titulo;
+    d.eje->setTitleText(textoPlano(titulo));
+    d.dibujado = {titulo.isEmpty() ? QStringList() : QStringList{titulo}, d.eje->titleFont()};
+    // Broken or made smaller at once if it does not fit the axis as it is.
+    ajustarTitulosEjes();
 }
 
 QPointF Grafico::valorAEscena(const QPointF& valor, EjeVertical eje) const {
@@ -223,6 +234,7 @@ void Grafico::repintar() {
 
 void Grafico::drawForeground(QPainter* pintor, const QRectF& rect) {
     QChartView::drawForeground(pintor, rect);
+    pintarLeyenda(*pintor);
     if (!alDibujar_)
         return;
     dibujando_ = true;
@@ -236,6 +248,8 @@ void Grafico::drawForeground(QPainter* pintor, const QRectF& rect) {
 void Grafico::paintEvent(QPaintEvent* evento) {
     if (escalasPendientes_)
         escalarAutomaticos();
+    if (leyendaPendiente_)
+        disponerRotulos();
     QChartView::paintEvent(evento);
 }
 
@@ -275,6 +289,9 @@ void Grafico::prepararPintura() {
     // change handled may post the next one). The legend lays itself out on
     // its own request, and a legend that changes size moves the plot.
     for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        // The legend and the axis titles take their room (their fit
+        // depends on the plot area the last layout gave).
+        disponerRotulos();
         QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
         QCoreApplication::sendPostedEvents(chart()->legend(), QEvent::LayoutRequest);
         QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
@@ -348,8 +365,15 @@ void Grafico::dibujar(QPainter& pintor, const QRectF& destino, const QSize& tama
     grab();
     if (escalasPendientes_)
         escalarAutomaticos();
+    // The legend and the axis titles laid out for this size, as on screen.
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        disponerRotulos();
+        QCoreApplication::sendPostedEvents(chart()->legend(), QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
+    }
     render(&pintor, destino, viewport()->rect());
     resize(antes);
+    disponerRotulos();
 }
 
 } // namespace platform

@@ -11,11 +11,15 @@
 #include <QChartView>
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QMargins>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
+#include <QStringList>
 #include <QTransform>
 #include <QXYSeries>
 
@@ -142,7 +146,38 @@ public:
 
     void setColorFondo(const QColor& color);
     QColor colorFondo() const;
+
+    // The legend, at the bottom of the chart: one entry per active series
+    // listed in it, in the chart's order, every name whole. The entries go
+    // in as many columns as the width takes; when they would take more than
+    // a share of the chart's height the font gets smaller, down to a size
+    // still easy to read, and past that the legend takes the room it needs.
+    // It is drawn by the chart itself (QtCharts' own legend elides names
+    // and drops entries that do not fit), so pictures and pages show it the
+    // same way as the screen.
     void setLeyendaVisible(bool visible);
+    bool leyendaVisible() const { return leyendaVisible_; }
+    struct EntradaLeyenda {
+        const Serie* serie = nullptr;
+        QString texto; // as shown
+        QColor color;
+        Estilo estilo = Estilo::Linea;
+        QRectF lugar; // of the text, in scene coordinates
+    };
+    struct Leyenda {
+        QList<EntradaLeyenda> entradas;
+        QFont fuente;
+        QRectF lugar; // the whole legend, in scene coordinates
+    };
+    // The legend as laid out for the chart's present size.
+    const Leyenda& leyenda();
+    // An axis title as it is drawn: the lines it was broken into, and its
+    // font (smaller than the axis's own where two lines are not enough).
+    struct TituloDibujado {
+        QStringList lineas;
+        QFont fuente;
+    };
+    TituloDibujado tituloDibujado(Eje eje) const;
     // Dragging the plot with the mouse moves the axes.
     void setDesplazable(bool desplazable) { desplazable_ = desplazable; }
 
@@ -205,6 +240,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void leaveEvent(QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -217,8 +253,24 @@ private:
         QAbstractAxis* eje = nullptr;
         bool automatico = false;
         double incremento = 0;
-        QString titulo; // as given: the chart draws it escaped
+        QString titulo;          // as given: the chart draws it escaped
+        double puntosTitulo = 0; // the title's own size; smaller where it must fit
+        TituloDibujado dibujado;
     };
+    // Lays the legend out for the chart's size and keeps room for it below
+    // the axes; breaks or shrinks the axis titles that would not fit along
+    // their axes. Both change the chart's layout: run before it is laid out
+    // for painting or for a picture.
+    void disponerRotulos();
+    void disponerLeyenda();
+    void ajustarTitulosEjes();
+    void leyendaCambiada();
+    void pintarLeyenda(QPainter& pintor);
+    bool leyendaVisible_ = true;
+    bool leyendaPendiente_ = true;
+    Leyenda leyenda_;
+    QSizeF tamanoLeyenda_;
+    QMargins margenesBase_;
     DatosEje& datos(Eje eje) { return ejes_[int(eje)]; }
     const DatosEje& datos(Eje eje) const { return ejes_[int(eje)]; }
     QXYSeries* ancla(EjeVertical eje) const { return eje == EjeVertical::Izquierdo ? anclaIzq_ : anclaDer_; }

@@ -166,10 +166,6 @@ QColor Grafico::colorFondo() const {
     return chart()->backgroundBrush().color();
 }
 
-void Grafico::setLeyendaVisible(bool visible) {
-    chart()->legend()->setVisible(visible);
-}
-
 void Grafico::marcarEscalas() {
     for (const DatosEje& d : ejes_) {
         if (d.automatico) {

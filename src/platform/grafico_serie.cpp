@@ -40,11 +40,13 @@ void Serie::setActive(bool activa) {
     volcar();
     aplicarVisibilidad();
     grafico_->marcarEscalas();
+    grafico_->leyendaCambiada();
 }
 
 void Serie::setShowInLegend(bool mostrar) {
     enLeyenda_ = mostrar;
     aplicarVisibilidad();
+    grafico_->leyendaCambiada();
 }
 
 void Serie::aplicarVisibilidad(bool siempre) {
@@ -72,6 +74,7 @@ QString Serie::title() const {
 void Serie::setTitle(const QString& titulo) {
     titulo_ = titulo;
     xy_->setName(textoPlano(titulo));
+    grafico_->leyendaCambiada();
 }
 
 QColor Serie::color() const {
@@ -83,6 +86,7 @@ void Serie::setColor(const QColor& color) {
     if (estilo_ != Estilo::Linea)
         static_cast<QScatterSeries*>(xy_)->setBorderColor(color);
     aplicarLapiz();
+    grafico_->leyendaCambiada();
 }
 
 void Serie::setPenWidth(int ancho) {

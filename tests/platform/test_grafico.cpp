@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QValueAxis>
 #include <cmath>
 
@@ -21,12 +22,34 @@ using platform::Grafico;
 using platform::Serie;
 
 namespace {
-// Whether the series has a visible legend entry, once the legend has laid
-// out its entries (it does so after the events of a change).
+// Whether the series has an entry in the legend the chart draws.
 bool marcadorVisible(Grafico& g, Serie* s) {
     QTest::qWait(20);
-    const auto m = g.chart()->legend()->markers(s->xy());
-    return !m.isEmpty() && m.first()->isVisible();
+    for (const Grafico::EntradaLeyenda& e : g.leyenda().entradas)
+        if (e.serie == s)
+            return true;
+    return false;
+}
+QStringList textosLeyenda(Grafico& g) {
+    QStringList t;
+    for (const Grafico::EntradaLeyenda& e : g.leyenda().entradas)
+        t.append(e.texto);
+    return t;
+}
+// A scenario name of 30 characters, different for each number.
+QString nombreLargo(int i) {
+    return QStringLiteral("Lote La Esperanza - Ensayo %1").arg(i, 3, 10, QLatin1Char('0'));
+}
+// The lines of an axis title as QtCharts was given them (rich text).
+QStringList lineasTitulo(const QAbstractAxis* eje) {
+    QStringList lineas;
+    for (QString l : eje->titleText().split(QStringLiteral("<br>"))) {
+        l.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+        QTextDocument d;
+        d.setHtml(l);
+        lineas.append(d.toPlainText());
+    }
+    return lineas;
 }
 QList<QPointF> recta(int desde, int hasta, double pendiente) {
     QList<QPointF> p;
@@ -136,11 +159,7 @@ private slots:
             QCOMPARE(derecho, ejes[i] == EjeVertical::Derecho);
         }
         QTest::qWait(20);
-        QStringList leyenda;
-        for (QLegendMarker* m : g.chart()->legend()->markers())
-            if (m->isVisible())
-                leyenda.append(m->label());
-        QCOMPARE(leyenda, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
+        QCOMPARE(textosLeyenda(g), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
     }
 
     // A chart never shown draws its series into a picture all the same.
@@ -192,13 +211,140 @@ private slots:
         }
         QVERIFY(activa->xy()->isVisible() && sinLeyenda->xy()->isVisible() && vuelve->xy()->isVisible());
         QVERIFY(!inactiva->xy()->isVisible());
-        const auto entrada = [&](Serie* s) { return g.chart()->legend()->markers(s->xy()).first()->isVisible(); };
+        const auto entrada = [&](Serie* s) { return marcadorVisible(g, s); };
         QVERIFY(entrada(activa) && entrada(vuelve));
         QVERIFY(!entrada(inactiva) && !entrada(sinLeyenda));
         // On screen, a change shows at once.
         if (enPantalla) {
             activa->setActive(false);
             QVERIFY(!activa->xy()->isVisible());
+        }
+    }
+
+    // Every series listed is in the legend with its whole name, inside the
+    // chart and clear of the plot, at the sizes the charts are drawn at:
+    // the analysis window on a 1366 x 720 screen, the enlarged window, the
+    // reports' pictures. With many entries the font gets smaller, not
+    // unreadable.
+    void leyendaCompleta_data() {
+        QTest::addColumn<int>("cantidad");
+        QTest::addColumn<QSize>("tamano");
+        QTest::addColumn<double>("puntosMinimos");
+        QTest::newRow("10, ventana") << 10 << QSize(555, 420) << 7.0;
+        QTest::newRow("40, ventana") << 40 << QSize(555, 420) << 7.0;
+        QTest::newRow("40, ampliado") << 40 << QSize(1366, 650) << 7.0;
+        QTest::newRow("40, informe") << 40 << QSize(731, 548) << 7.0;
+        QTest::newRow("40, informe de gráficos") << 40 << QSize(1047, 627) << 7.0;
+        // A window made small keeps every name whole in a smaller font.
+        QTest::newRow("20, ventana de 1024") << 20 << QSize(387, 340) << 5.5;
+    }
+    void leyendaCompleta() {
+        QFETCH(int, cantidad);
+        QFETCH(QSize, tamano);
+        QFETCH(double, puntosMinimos);
+        Grafico g;
+        g.resize(tamano);
+        g.setRango(Eje::Inferior, 0, 250);
+        g.setRango(Eje::Izquierdo, 0, 9000);
+        QList<QColor> colores;
+        for (int i = 0; i < cantidad; ++i) {
+            Serie* s = g.agregarSerie();
+            s->setTitle(nombreLargo(i));
+            colores.append(QColor::fromHsv(i * 360 / cantidad, 255, 100 + (i % 3) * 70).toRgb());
+            s->setColor(colores.last());
+            s->reemplazar(recta(0, 250, 20 + i));
+        }
+        const QImage imagen = g.imagen(tamano);
+        const Grafico::Leyenda& ley = g.leyenda();
+        QCOMPARE(ley.entradas.size(), cantidad);
+        QVERIFY2(ley.fuente.pointSizeF() >= puntosMinimos, qPrintable(QString::number(ley.fuente.pointSizeF())));
+        const QFontMetricsF fm(ley.fuente);
+        const QRectF marco(QPointF(0, 0), QSizeF(tamano));
+        for (int i = 0; i < cantidad; ++i) {
+            const Grafico::EntradaLeyenda& e = ley.entradas[i];
+            QCOMPARE(e.texto, nombreLargo(i));
+            QVERIFY(fm.horizontalAdvance(e.texto) <= e.lugar.width());
+            QVERIFY(marco.contains(e.lugar));
+            QVERIFY(e.lugar.top() >= g.areaDibujo().bottom());
+            for (int j = 0; j < i; ++j)
+                QVERIFY(!e.lugar.intersects(ley.entradas[j].lugar));
+        }
+        // And the picture shows every entry's marker, in its series' colour,
+        // below the plot.
+        for (const QColor& c : colores) {
+            int puntos = 0;
+            for (int y = int(g.areaDibujo().bottom()) + 2; y < imagen.height(); ++y)
+                for (int x = 0; x < imagen.width(); ++x)
+                    puntos += imagen.pixel(x, y) == c.rgb();
+            QVERIFY2(puntos >= 9, qPrintable(c.name()));
+        }
+    }
+
+    // A chart too small for all its entries even in the smallest font lists
+    // those that fit, whole, and then how many more there are; the plot
+    // keeps its room.
+    void leyendaQueNoCabe() {
+        Grafico g;
+        const QSize tamano(387, 330);
+        g.resize(tamano);
+        for (int i = 0; i < 40; ++i) {
+            Serie* s = g.agregarSerie();
+            s->setTitle(nombreLargo(i));
+            s->reemplazar(recta(0, 250, 20 + i));
+        }
+        g.imagen(tamano);
+        const Grafico::Leyenda& ley = g.leyenda();
+        QVERIFY(ley.entradas.size() > 1 && ley.entradas.size() < 40);
+        const int mostradas = int(ley.entradas.size()) - 1;
+        for (int i = 0; i < mostradas; ++i)
+            QCOMPARE(ley.entradas[i].texto, nombreLargo(i));
+        QCOMPARE(ley.entradas.last().texto, QStringLiteral("… y %1 más").arg(40 - mostradas));
+        QVERIFY(QRectF(QPointF(0, 0), QSizeF(tamano)).contains(ley.lugar));
+        QVERIFY(g.areaDibujo().height() >= 60);
+    }
+
+    // An axis title too long for its axis is broken into two lines, and set
+    // smaller where two are not enough: QtCharts would cut it with "...".
+    void titulosDeEjeCompletos_data() {
+        QTest::addColumn<QSize>("tamano");
+        QTest::addColumn<double>("puntosMinimos");
+        QTest::newRow("ventana") << QSize(555, 420) << 7.0;
+        QTest::newRow("informe") << QSize(731, 548) << 7.0;
+        QTest::newRow("informe de gráficos") << QSize(1047, 627) << 7.0;
+        QTest::newRow("ventana de 1024") << QSize(387, 330) << 5.5;
+    }
+    void titulosDeEjeCompletos() {
+        QFETCH(QSize, tamano);
+        QFETCH(double, puntosMinimos);
+        const QString titulos[] = {QStringLiteral("N disponible (suelo 0-60 cm + fertilizante) (kg/ha)"),
+                                   QStringLiteral("Rendimiento (Kg/ha) 14 % HR"),
+                                   QStringLiteral("Incremento del rendimiento por kg de N agregado (kg/ha)")};
+        Grafico g;
+        g.resize(tamano);
+        g.setTituloNegrita(true);
+        for (Eje e : {Eje::Inferior, Eje::Izquierdo, Eje::Derecho})
+            g.setTituloEje(e, titulos[int(e)]);
+        for (int i = 0; i < 10; ++i) {
+            Serie* s = g.agregarSerie(Estilo::Linea, i % 2 ? EjeVertical::Derecho : EjeVertical::Izquierdo);
+            s->setTitle(nombreLargo(i));
+            s->reemplazar(recta(0, 250, i));
+        }
+        g.imagen(tamano);
+        const QRectF area = g.areaDibujo();
+        const QAbstractAxis* ejes[] = {g.chart()->axes(Qt::Horizontal).first(),
+                                       g.chart()->axes(Qt::Vertical, nullptr).at(0),
+                                       g.chart()->axes(Qt::Vertical, nullptr).at(1)};
+        for (Eje e : {Eje::Inferior, Eje::Izquierdo, Eje::Derecho}) {
+            const QAbstractAxis* eje = ejes[int(e)];
+            const QStringList lineas = lineasTitulo(eje);
+            QCOMPARE(lineas.join(QLatin1Char(' ')), titulos[int(e)]);
+            QVERIFY(lineas.size() <= 2);
+            QVERIFY(eje->titleFont().bold());
+            QVERIFY(eje->titleFont().pointSizeF() >= puntosMinimos);
+            const double largo = e == Eje::Inferior ? area.width() : area.height();
+            for (const QString& l : lineas)
+                QVERIFY2(QFontMetricsF(eje->titleFont()).horizontalAdvance(l) <= largo,
+                         qPrintable(l + QStringLiteral(" > ") + QString::number(largo)));
         }
     }
 

@@ -108,9 +108,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(v.get()));
         QTest::qWait(20);
         QStringList entradas;
-        for (QLegendMarker* mk : v->Grafico->chart()->legend()->markers())
-            if (mk->isVisible())
-                entradas.append(mk->label());
+        for (const platform::Grafico::EntradaLeyenda& e : v->Grafico->leyenda().entradas)
+            entradas.append(e.texto);
         QCOMPARE(entradas, (QStringList{QStringLiteral("Uno"), QStringLiteral("Dos")}));
         QCOMPARE(escenario(e2).entero("EscenarioIndice"), 6);
         v->close();
