@@ -250,7 +250,13 @@ void Grafico::paintEvent(QPaintEvent* evento) {
         escalarAutomaticos();
     if (leyendaPendiente_)
         disponerRotulos();
+    if (pintarDesdeVista(*evento))
+        return;
     QChartView::paintEvent(evento);
+    // Whatever made this painting may have changed the chart: the picture
+    // of the view is drawn again when next needed.
+    if (!llenandoVista_)
+        vista_.valida = false;
 }
 
 void Grafico::showEvent(QShowEvent* evento) {

@@ -247,6 +247,19 @@ private:
     // Lays out before the window paints what would otherwise come after a
     // first painting and ask for another (see eventFilter).
     void prepararPintura();
+    // A painting of part of the view (a box moved over it, such as the
+    // hover hint) is copied from a picture of the whole view taken after
+    // the last full painting, rather than drawing every curve again under
+    // it. Returns whether the painting was done so.
+    bool pintarDesdeVista(const QPaintEvent& evento);
+    void tomarVista();
+    struct Vista {
+        QImage imagen;
+        bool valida = false;
+        bool pedida = false;
+    };
+    Vista vista_;
+    bool llenandoVista_ = false;
     QPointer<QWidget> ventanaVigilada_;
     friend class Serie;
     struct DatosEje {

@@ -4,6 +4,7 @@
 
 #include "grafico.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace platform {
@@ -76,6 +77,49 @@ void Grafico::pintarCuadrilatero(QPainter& pintor, const std::array<QPointF, 4>&
     pintor.setBrush(QBrush(color, trama));
     pintor.drawPolygon(poligono);
     pintor.restore();
+}
+
+bool Grafico::pintarDesdeVista(const QPaintEvent& evento) {
+    if (llenandoVista_)
+        return false;
+    const QRect todo = viewport()->rect();
+    // A full painting follows a change (the scene's, the bands', the size):
+    // it is drawn as usual, and the picture taken before it is stale.
+    if (evento.region().boundingRect().contains(todo))
+        return false;
+    const qreal escala = viewport()->devicePixelRatioF();
+    if (!vista_.valida || vista_.imagen.size() != todo.size() * escala) {
+        // This painting is done as usual; the picture is taken once the
+        // event loop is free, as a painting cannot start another.
+        if (!vista_.pedida) {
+            vista_.pedida = true;
+            QMetaObject::invokeMethod(
+                this, [this] { tomarVista(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    QPainter pintor(viewport());
+    pintor.setClipRegion(evento.region());
+    pintor.drawImage(QPointF(0, 0), vista_.imagen);
+    return true;
+}
+
+void Grafico::tomarVista() {
+    vista_.pedida = false;
+    if (!isVisible())
+        return;
+    // Drawn by the view's own painting, redirected, so that the picture
+    // holds the very pixels the screen gets.
+    const qreal escala = viewport()->devicePixelRatioF();
+    const QSize tamano = viewport()->size() * escala;
+    if (vista_.imagen.size() != tamano) {
+        vista_.imagen = QImage(tamano, QImage::Format_ARGB32_Premultiplied);
+        vista_.imagen.setDevicePixelRatio(escala);
+    }
+    llenandoVista_ = true;
+    viewport()->render(&vista_.imagen, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    llenandoVista_ = false;
+    vista_.valida = true;
 }
 
 } // namespace platform

@@ -1,7 +1,7 @@
 // Speed of the sensitivity bands and the hover hint: the economic chart
-// drawn with and without the bands of 10 and 40 scenarios (three levels
+// drawn with and without the bands of 10, 40 and 100 scenarios (three levels
 // each), a mouse move over a curve with the bands shown, and a slider step.
-// Run by hand: build/bench/bench_bandas
+// Run by hand: build/bench/bench_bandas [scenarios]
 
 #include "basedatos.h"
 #include "carpetaprograma.h"
@@ -54,7 +54,11 @@ int main(int argc, char** argv) {
     tabEstado().asignar(QStringLiteral("PrecioTrigo"), 200.0);
     tabEstado().publicar();
 
-    for (int escenarios : {10, 40}) {
+    // A number of scenarios as argument measures only that many.
+    QList<int> tamanos{10, 40, 100};
+    if (argc > 1)
+        tamanos = {std::max(1, QByteArray(argv[1]).toInt())};
+    for (int escenarios : tamanos) {
         const int id = analisis(escenarios);
         TFGrafico v;
         v.setWindowState(Qt::WindowNoState);

@@ -4,6 +4,7 @@
 #include "grafico.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -168,6 +169,52 @@ private slots:
             masAncha = std::max(masAncha, ancho);
         }
         QVERIFY2(masAncha >= 3, qPrintable(QString::number(masAncha)));
+    }
+
+    void cajaMovidaSobreElGrafico() {
+        // A box moved over the chart (the hover hint) has the parts it
+        // uncovers painted again; after the curves and the bands change, what
+        // it uncovers is the chart as it is now, pixel for pixel the same as
+        // a full painting.
+        GraficoEnPantalla p;
+        platform::Serie* s = p.g.agregarSerie();
+        QList<QPointF> puntos;
+        for (int n = 0; n <= 100; ++n)
+            puntos.append({double(n), 10 + 0.008 * n * n});
+        s->reemplazar(puntos);
+        s->setColor(Qt::blue);
+        s->setPenWidth(2);
+        double alto = 60;
+        p.g.setAlDibujar([&](QPainter& pintor) {
+            p.g.pintarCuadrilateros(pintor, {{{QPointF(10, 20), QPointF(90, 20), QPointF(90, alto), QPointF(10, alto)},
+                                              Qt::darkGreen,
+                                              Qt::FDiagPattern}});
+        });
+        QWidget caja(p.g.viewport());
+        caja.setAutoFillBackground(true);
+        caja.setPalette(QPalette(Qt::yellow));
+        caja.resize(70, 40);
+        caja.show();
+        auto pantalla = [&] {
+            QApplication::processEvents();
+            return p.g.screen()->grabWindow(p.g.winId()).toImage();
+        };
+        auto recorrer = [&] {
+            for (int x = 40; x <= 400; x += 45) {
+                caja.move(x, x / 2);
+                pantalla();
+            }
+        };
+        recorrer();
+        s->setColor(Qt::red);
+        alto = 80;
+        p.g.repintar();
+        recorrer();
+        caja.hide();
+        const QImage descubierta = pantalla();
+        p.g.viewport()->repaint();
+        const QImage completa = pantalla();
+        QCOMPARE(descubierta, completa);
     }
 };
 
