@@ -74,9 +74,9 @@ int correrHijo(const QStringList& args) {
             };
             store::importacion::importarNucleos(archivo, avance);
         } else if (operacion == "reemplazar") {
-            store::respaldo::reemplazarDatos(store::respaldo::leerRespaldo(archivo));
+            store::respaldo::reemplazarDatos(archivo);
         } else if (operacion == "agregar") {
-            store::respaldo::agregarDatos(store::respaldo::leerRespaldo(archivo));
+            store::respaldo::agregarDatos(archivo);
         } else if (operacion == "guardar") {
             store::respaldo::guardarRespaldo(archivo);
         } else if (operacion == "compactar") {
@@ -129,9 +129,9 @@ void correrAqui(const QString& operacion, const QString& carpeta, const QString&
     if (operacion == "importar")
         store::importacion::importarNucleos(archivo);
     else if (operacion == "reemplazar")
-        store::respaldo::reemplazarDatos(store::respaldo::leerRespaldo(archivo));
+        store::respaldo::reemplazarDatos(archivo);
     else if (operacion == "agregar")
-        store::respaldo::agregarDatos(store::respaldo::leerRespaldo(archivo));
+        store::respaldo::agregarDatos(archivo);
     else if (operacion == "guardar")
         store::respaldo::guardarRespaldo(archivo);
     else if (operacion == "compactar")
@@ -252,7 +252,7 @@ private slots:
         const QString despues = todo();
         QVERIFY2(despues == antes || despues == despuesDelTodo, qPrintable(operacion));
         if (operacion == "guardar" && QFile::exists(archivo))
-            store::respaldo::leerRespaldo(archivo); // whole, or not there at all
+            store::respaldo::revisarRespaldo(archivo); // whole, or not there at all
         // And the program goes on working with it.
         store::ejecutar("UPDATE Estado SET PrecioTrigo = 77.5");
         QCOMPARE(primero("SELECT PrecioTrigo FROM Estado").toDouble(), 77.5);
