@@ -113,6 +113,12 @@ QStringList revisar(QWidget* ventana) {
     const QString capturas = qEnvironmentVariable("ZEAGRON_CAPTURAS");
     if (!capturas.isEmpty())
         ventana->grab().save(QDir(capturas).filePath(QString::fromUtf8(QTest::currentDataTag()) + ".png"));
+    const QSize minimo = ventana->minimumSize().expandedTo(ventana->minimumSizeHint());
+    qInfo().noquote() << QStringLiteral("%1 x %2, mínimo %3 x %4")
+                             .arg(ventana->width())
+                             .arg(ventana->height())
+                             .arg(minimo.width())
+                             .arg(minimo.height());
     return revision::tamano(ventana) + revision::textosCortados(ventana);
 }
 
