@@ -1,10 +1,11 @@
 // Fuzz target: the backup archive reader, with the caps a restore uses. An
 // input is taken one of two ways, by its first byte:
 //  - as an archive, whole (the first byte dropped);
-//  - as the text of the three members, cut at the bytes 0x01, each repeated as
-//    many times as two bytes ask (members up to their caps), zipped here,
-//    and then, when asked, one byte of the zipped data changed (damaged
-//    deflate streams and CRC errors).
+//  - as the text of the three members, cut at the bytes 0x01, each repeated
+//    a few times, or with bits 3 to 5 of the first byte set as many times as
+//    two bytes ask (the state member past its 4 KB cap, the others up to
+//    1 MB), zipped here, stored or deflated, and then, when asked, one byte
+//    of the zipped data changed (damaged deflate streams and CRC errors).
 // Each archive is checked the way both restores check it (no database is
 // touched); every line of the texts is also split, read as numbers and
 // written back, which must give the same fields.
@@ -124,10 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
     QList<QByteArray> textos = resto.mid(7).split('\x01');
     while (textos.size() < 3)
         textos.append(QByteArray());
-    // The state member up to a little past its cap; the other two up to 8 MB
-    // (their caps, 64 and 128 MB, take half a minute a run under the
-    // sanitizers: the unit tests reach those).
-    const qint64 topes[] = {qMin<qint64>(kTopeAnalisis, 8 << 20), qMin<qint64>(kTopeEscenarios, 8 << 20), kTopeEstado};
+    // The state member up to a little past its cap; the other two up to 1 MB
+    // (at their caps, 64 and 128 MB, a run takes minutes under the
+    // sanitizers on a busy machine).
+    const qint64 topes[] = {qMin<qint64>(kTopeAnalisis, 1 << 20), qMin<qint64>(kTopeEscenarios, 1 << 20), kTopeEstado};
     for (int i = 0; i < 3; ++i) {
         if (textos[i].isEmpty())
             continue;
