@@ -481,10 +481,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&v));
         v.resize(1183, 700);
         v.FormResize();
-        // Both charts take half of what the side panel leaves.
+        // The yield chart takes half of what the side panel leaves, rounded;
+        // the economic chart the rest.
         const int mitad = qRound((1183 - v.sPanel5->width()) / 2.0);
         QCOMPARE(v.Panel5->width(), mitad);
-        QCOMPARE(v.Grafico2->width(), mitad);
+        QCOMPARE(v.Grafico2->width(), 1183 - v.sPanel5->width() - mitad);
         QCOMPARE(v.Panel5->width() + v.Panel6->width() + v.sPanel5->width(), 1183);
         v.close();
     }

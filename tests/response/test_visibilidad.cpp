@@ -355,10 +355,10 @@ private slots:
         v->show();
         QVERIFY(QTest::qWaitForWindowExposed(v.get()));
         QCOMPARE(v->Grafico->serie(4)->title(), nombre);
+        // The chart draws its legend itself, as plain text.
         QStringList textos;
-        for (QGraphicsItem* item : v->Grafico->scene()->items())
-            if (auto* texto = dynamic_cast<QGraphicsTextItem*>(item); texto && texto->isVisible())
-                textos.append(texto->toPlainText());
+        for (const platform::Grafico::EntradaLeyenda& e : v->Grafico->leyenda().entradas)
+            textos.append(e.texto);
         QVERIFY2(textos.contains(nombre), qPrintable(textos.join(" | ")));
         v->close();
     }

@@ -263,37 +263,30 @@ private slots:
 
     void cabenYSeLeen_data() {
         QTest::addColumn<Ventana>("ventana");
-        QTest::addColumn<bool>("enArreglo"); // laid out anew in a parallel change
-        QTest::newRow("principal") << Ventana::Principal << false;
-        QTest::newRow("manual") << Ventana::Manual << false;
-        QTest::newRow("acerca de") << Ventana::AcercaDe << false;
-        QTest::newRow("lista de análisis") << Ventana::ListaAnalisis << false;
-        QTest::newRow("editor de análisis") << Ventana::EditorAnalisis << false;
-        QTest::newRow("escenario") << Ventana::Escenario << false;
-        QTest::newRow("selector de núcleo") << Ventana::SelectorNucleo << false;
-        QTest::newRow("selector de paisaje") << Ventana::SelectorPaisaje << false;
-        QTest::newRow("calculador de agua") << Ventana::CalculadorAgua << false;
-        QTest::newRow("análisis") << Ventana::Analisis << true;
-        QTest::newRow("gráfico de rendimiento ampliado") << Ventana::AmpliadoRendimiento << false;
-        QTest::newRow("gráfico económico ampliado") << Ventana::AmpliadoEconomico << false;
-        QTest::newRow("ejes") << Ventana::Ejes << false;
-        QTest::newRow("títulos") << Ventana::Titulos << false;
-        QTest::newRow("N disponible de referencia") << Ventana::NDispReferencia << false;
-        QTest::newRow("fertilizantes") << Ventana::Fertilizantes << false;
-        QTest::newRow("calculadora") << Ventana::Calculadora << false;
-        QTest::newRow("fenología") << Ventana::Fenologia << false;
-        QTest::newRow("vista previa") << Ventana::VistaPrevia << false;
-        QTest::newRow("progreso") << Ventana::Progreso << false;
+        QTest::newRow("principal") << Ventana::Principal;
+        QTest::newRow("manual") << Ventana::Manual;
+        QTest::newRow("acerca de") << Ventana::AcercaDe;
+        QTest::newRow("lista de análisis") << Ventana::ListaAnalisis;
+        QTest::newRow("editor de análisis") << Ventana::EditorAnalisis;
+        QTest::newRow("escenario") << Ventana::Escenario;
+        QTest::newRow("selector de núcleo") << Ventana::SelectorNucleo;
+        QTest::newRow("selector de paisaje") << Ventana::SelectorPaisaje;
+        QTest::newRow("calculador de agua") << Ventana::CalculadorAgua;
+        QTest::newRow("análisis") << Ventana::Analisis;
+        QTest::newRow("gráfico de rendimiento ampliado") << Ventana::AmpliadoRendimiento;
+        QTest::newRow("gráfico económico ampliado") << Ventana::AmpliadoEconomico;
+        QTest::newRow("ejes") << Ventana::Ejes;
+        QTest::newRow("títulos") << Ventana::Titulos;
+        QTest::newRow("N disponible de referencia") << Ventana::NDispReferencia;
+        QTest::newRow("fertilizantes") << Ventana::Fertilizantes;
+        QTest::newRow("calculadora") << Ventana::Calculadora;
+        QTest::newRow("fenología") << Ventana::Fenologia;
+        QTest::newRow("vista previa") << Ventana::VistaPrevia;
+        QTest::newRow("progreso") << Ventana::Progreso;
     }
     void cabenYSeLeen() {
         QFETCH(Ventana, ventana);
-        QFETCH(bool, enArreglo);
         const QStringList problemas = abrirYRevisar(ventana);
-        if (enArreglo) {
-            for (const QString& problema : problemas)
-                qInfo().noquote() << problema;
-            QEXPECT_FAIL("", "the analysis window is laid out anew in a parallel change", Continue);
-        }
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QStringLiteral("\n"))));
         QVERIFY2(carpeta_->dialogos.mensajes.isEmpty(), qPrintable(carpeta_->dialogos.textos().join(" | ")));
     }
