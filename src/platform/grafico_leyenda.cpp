@@ -191,7 +191,18 @@ void Grafico::pintarLeyenda(QPainter& pintor) {
     if (leyenda_.entradas.isEmpty())
         return;
     pintor.save();
-    pintor.setFont(leyenda_.fuente);
+    // The legend is laid out in the chart's own pixels, measured at the
+    // screen's resolution. A painter on a printer (1200 dpi, scaled down to
+    // the chart's pixels) would take the same point size at its own
+    // resolution and draw the names a dozen times too large: size the font
+    // for the device so that it covers the same pixels of the chart.
+    QFont fuente = leyenda_.fuente;
+    if (const QPaintDevice* d = pintor.device(); d && d->logicalDpiY() > 0 && fuente.pointSizeF() > 0) {
+        const double dpiPantalla = QFontMetricsF(fuente).height() / QFontMetricsF(fuente, d).height() * d->logicalDpiY();
+        if (std::abs(dpiPantalla - d->logicalDpiY()) > 0.5)
+            fuente.setPointSizeF(fuente.pointSizeF() * dpiPantalla / d->logicalDpiY());
+    }
+    pintor.setFont(fuente);
     const QFontMetricsF fm(leyenda_.fuente);
     const double marcador = std::round(fm.height() * 0.7);
     const QColor colorTexto = chart()->legend()->labelColor();

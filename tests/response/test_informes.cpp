@@ -240,7 +240,7 @@ private slots:
         QVERIFY(!junto.contains(QStringLiteral("Oculto")));
         QVERIFY(junto.contains(QStringLiteral("Análisis:Informedeprueba")));
         const QString ultima = sinBlancos(pdf.textos.last());
-        QVERIFY(ultima.contains(QStringLiteral("Precionetodelgrano:") + dos));
+        QVERIFY2(ultima.contains(QStringLiteral("Precionetodelgrano:") + dos), qPrintable(ultima));
         QVERIFY2(ultima.contains("Costodelnitrógeno:" + esperado + "u$s/tn"), qPrintable(ultima));
         QVERIFY(ultima.contains(QStringLiteral("Ndisp.dereferencia:") + QLocale().toString(80.0, 'f', 2) + "Kg/Ha"));
     }
