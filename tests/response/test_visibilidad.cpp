@@ -266,9 +266,13 @@ private slots:
         insertarFenologia(s, QStringLiteral("1900-12-20T00:00:00"), QStringLiteral("1901-02-15T00:00:00"), 0.5);
         const int an = insertarAnalisis(QStringLiteral("A"));
         const int e1 = insertarEscenario(an, s, QStringLiteral("E1"));
-        insertarEscenario(an, s, QStringLiteral("E2"));
+        Banderas conFenologia;
+        conFenologia.fenologia = true;
+        insertarEscenario(an, s, QStringLiteral("E2"), conFenologia);
         auto v = abrir(an);
         platform::Grafico* g3 = v->FFenologia->Grafico3;
+        // E1's flag is clear: its pair is hidden until the click sets it.
+        QVERIFY(!g3->serie(0)->active() && !g3->serie(1)->active());
         const QStringList curvasAntes = estado(*v);
         clic(*v, 0, 7); // clear: shown, and the flag set
         QVERIFY(fila(e1).logico("EscenarioFenologia"));
