@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <zip.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -93,9 +94,30 @@ QByteArray leer(const QString& archivo) {
     return f.readAll();
 }
 
+// The regions file as the harness packs it: stored, not deflated. Deflating
+// a fresh file for every input cost the harness a fifth of its time; the
+// inflating side is still reached through the raw zips (first byte 2).
+void empaquetar(const QString& destino, const QByteArray& mdb) {
+    int codigo = 0;
+    zip_t* z = zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    if (!z)
+        __builtin_trap();
+    zip_source_t* fuente = zip_source_buffer(z, mdb.constData(), zip_uint64_t(mdb.size()), 0);
+    const zip_int64_t i = zip_file_add(z, "nucleos.mdb", fuente, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (i < 0)
+        __builtin_trap();
+    zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    if (zip_close(z) != 0)
+        __builtin_trap();
+}
+
 struct Entorno {
     QTemporaryDir dir;
     QString programa;
+    // The small regions database every SQL input starts from, made once:
+    // parsing its schema and rows again for every input doubled the
+    // harness's share of the time.
+    QByteArray plantilla;
 
     Entorno() {
         static int argc = 1;
@@ -113,6 +135,14 @@ struct Entorno {
         sqlite3_exec(bd, kFilas, nullptr, nullptr, nullptr);
         sqlite3_close(bd);
         store::BDGranolex().abrir(programa);
+
+        const QString archivo = dir.filePath("plantilla.mdb");
+        sqlite3_open(archivo.toUtf8().constData(), &bd);
+        sqlite3_exec(bd, "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(bd, kEsquema, nullptr, nullptr, nullptr);
+        sqlite3_exec(bd, kFilas, nullptr, nullptr, nullptr);
+        sqlite3_close(bd);
+        plantilla = leer(archivo);
     }
 };
 
@@ -150,20 +180,22 @@ void correrUno(const uint8_t* datos, size_t tamano) {
         QByteArray mdb = resto;
         if (modo == 1) {
             const QString archivo = entorno->dir.filePath("fuente.mdb");
-            QFile::remove(archivo);
+            {
+                QFile f(archivo);
+                f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                f.write(entorno->plantilla);
+            }
             sqlite3* bd = nullptr;
             sqlite3_open(archivo.toUtf8().constData(), &bd);
             // Keep the file small (a few hundred pages at most) and quick to
             // make: nothing here needs to survive a crash.
             sqlite3_exec(bd, "PRAGMA max_page_count = 400; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF",
                          nullptr, nullptr, nullptr);
-            sqlite3_exec(bd, kEsquema, nullptr, nullptr, nullptr);
-            sqlite3_exec(bd, kFilas, nullptr, nullptr, nullptr);
             correr(bd, resto.constData(), int(resto.size()));
             sqlite3_close(bd);
             mdb = leer(archivo);
         }
-        store::escribirZip(dat, {{QStringLiteral("nucleos.mdb"), mdb}});
+        empaquetar(dat, mdb);
     }
     const QList<double> antes = huella();
     int latidos = 0;
