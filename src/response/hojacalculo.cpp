@@ -1,5 +1,7 @@
 #include "hojacalculo.h"
 
+#include "bibliotecadinamica.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,53 @@
 
 namespace hojacalculo {
 namespace {
+
+// libxlsxwriter's functions, opened on first use (see bibliotecadinamica.h).
+struct FuncionesLibro {
+    decltype(&::format_set_bg_color) format_set_bg_color;
+    decltype(&::format_set_bold) format_set_bold;
+    decltype(&::format_set_font_color) format_set_font_color;
+    decltype(&::format_set_font_size) format_set_font_size;
+    decltype(&::lxw_strerror) lxw_strerror;
+    decltype(&::workbook_add_format) workbook_add_format;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet;
+    decltype(&::workbook_close) workbook_close;
+    decltype(&::workbook_new) workbook_new;
+    decltype(&::worksheet_merge_range) worksheet_merge_range;
+    decltype(&::worksheet_set_column) worksheet_set_column;
+    decltype(&::worksheet_write_blank) worksheet_write_blank;
+    decltype(&::worksheet_write_formula_num) worksheet_write_formula_num;
+    decltype(&::worksheet_write_number) worksheet_write_number;
+    decltype(&::worksheet_write_string) worksheet_write_string;
+};
+
+FuncionesLibro cargarLibro() {
+    const store::BibliotecaDinamica b(ZEAGRON_SONAME_XLSXWRITER, QStringLiteral("hojas de cálculo"));
+    FuncionesLibro f;
+    b.resolver(f.format_set_bg_color, "format_set_bg_color");
+    b.resolver(f.format_set_bold, "format_set_bold");
+    b.resolver(f.format_set_font_color, "format_set_font_color");
+    b.resolver(f.format_set_font_size, "format_set_font_size");
+    b.resolver(f.lxw_strerror, "lxw_strerror");
+    b.resolver(f.workbook_add_format, "workbook_add_format");
+    b.resolver(f.workbook_add_worksheet, "workbook_add_worksheet");
+    b.resolver(f.workbook_close, "workbook_close");
+    b.resolver(f.workbook_new, "workbook_new");
+    b.resolver(f.worksheet_merge_range, "worksheet_merge_range");
+    b.resolver(f.worksheet_set_column, "worksheet_set_column");
+    b.resolver(f.worksheet_write_blank, "worksheet_write_blank");
+    b.resolver(f.worksheet_write_formula_num, "worksheet_write_formula_num");
+    b.resolver(f.worksheet_write_number, "worksheet_write_number");
+    b.resolver(f.worksheet_write_string, "worksheet_write_string");
+    return f;
+}
+
+// A failed load throws store::ErrorBiblioteca, and is tried again at the next
+// use.
+const FuncionesLibro& lx() {
+    static const FuncionesLibro f = cargarLibro();
+    return f;
+}
 
 constexpr int kFilaPrimeraDosis = 9;
 constexpr int kFilaUltimaDosis = 24;
@@ -138,34 +187,34 @@ struct Formatos {
     lxw_format* blanco;         // H8, O8
 
     explicit Formatos(lxw_workbook* libro) {
-        tituloAmarillo = workbook_add_format(libro);
-        format_set_bg_color(tituloAmarillo, kAmarillo);
-        format_set_bold(tituloAmarillo);
-        format_set_font_size(tituloAmarillo, 10);
-        amarillo = workbook_add_format(libro);
-        format_set_bg_color(amarillo, kAmarillo);
-        verdeNegrita = workbook_add_format(libro);
-        format_set_bg_color(verdeNegrita, kVerde);
-        format_set_font_color(verdeNegrita, kBlanco);
-        format_set_bold(verdeNegrita);
-        format_set_font_size(verdeNegrita, 10);
-        verde = workbook_add_format(libro);
-        format_set_bg_color(verde, kVerde);
-        format_set_font_color(verde, kBlanco);
-        negrita = workbook_add_format(libro);
-        format_set_bold(negrita);
-        format_set_font_size(negrita, 10);
-        blancoNegrita = workbook_add_format(libro);
-        format_set_font_color(blancoNegrita, kBlanco);
-        format_set_bold(blancoNegrita);
-        format_set_font_size(blancoNegrita, 10);
-        blanco = workbook_add_format(libro);
-        format_set_font_color(blanco, kBlanco);
+        tituloAmarillo = lx().workbook_add_format(libro);
+        lx().format_set_bg_color(tituloAmarillo, kAmarillo);
+        lx().format_set_bold(tituloAmarillo);
+        lx().format_set_font_size(tituloAmarillo, 10);
+        amarillo = lx().workbook_add_format(libro);
+        lx().format_set_bg_color(amarillo, kAmarillo);
+        verdeNegrita = lx().workbook_add_format(libro);
+        lx().format_set_bg_color(verdeNegrita, kVerde);
+        lx().format_set_font_color(verdeNegrita, kBlanco);
+        lx().format_set_bold(verdeNegrita);
+        lx().format_set_font_size(verdeNegrita, 10);
+        verde = lx().workbook_add_format(libro);
+        lx().format_set_bg_color(verde, kVerde);
+        lx().format_set_font_color(verde, kBlanco);
+        negrita = lx().workbook_add_format(libro);
+        lx().format_set_bold(negrita);
+        lx().format_set_font_size(negrita, 10);
+        blancoNegrita = lx().workbook_add_format(libro);
+        lx().format_set_font_color(blancoNegrita, kBlanco);
+        lx().format_set_bold(blancoNegrita);
+        lx().format_set_font_size(blancoNegrita, 10);
+        blanco = lx().workbook_add_format(libro);
+        lx().format_set_font_color(blanco, kBlanco);
     }
 };
 
 void texto(lxw_worksheet* hoja, int fila, int columna, const QString& t, lxw_format* f) {
-    worksheet_write_string(hoja, lxw_row_t(fila - 1), lxw_col_t(columna - 1), t.toUtf8().constData(), f);
+    lx().worksheet_write_string(hoja, lxw_row_t(fila - 1), lxw_col_t(columna - 1), t.toUtf8().constData(), f);
 }
 
 // Captions, fills and column widths of a sheet (rows 1 to 8).
@@ -174,8 +223,8 @@ void formatearHoja(lxw_worksheet* hoja, const Formatos& f, const QString& nombre
     auto anotar = [&largos](int columna, const QString& t) {
         largos[columna] = std::max(largos.value(columna), int(t.size()));
     };
-    worksheet_merge_range(hoja, 0, 0, 0, 9, nombre.toUtf8().constData(), f.tituloAmarillo);
-    worksheet_write_blank(hoja, 1, 0, f.verdeNegrita);
+    lx().worksheet_merge_range(hoja, 0, 0, 0, 9, nombre.toUtf8().constData(), f.tituloAmarillo);
+    lx().worksheet_write_blank(hoja, 1, 0, f.verdeNegrita);
     for (int c = 0; c < 9; ++c) {
         texto(hoja, 2, 2 + c, QString::fromUtf8(kParametros[c]), f.verdeNegrita);
         anotar(2 + c, QString::fromUtf8(kParametros[c]));
@@ -184,8 +233,8 @@ void formatearHoja(lxw_worksheet* hoja, const Formatos& f, const QString& nombre
         texto(hoja, 3 + n, 1, QString::fromUtf8(kNiveles[n]), f.negrita);
         anotar(1, QString::fromUtf8(kNiveles[n]));
         const int c0 = columnaGrupo(n);
-        worksheet_merge_range(hoja, 5, lxw_col_t(c0 - 1 - (n == 0 ? 1 : 0)), 5, lxw_col_t(c0 + 4), kNiveles[n],
-                              f.amarillo);
+        lx().worksheet_merge_range(hoja, 5, lxw_col_t(c0 - 1 - (n == 0 ? 1 : 0)), 5, lxw_col_t(c0 + 4), kNiveles[n],
+                                   f.amarillo);
         for (int j = 0; j < 6; ++j) {
             texto(hoja, 7, c0 + j, QString::fromUtf8(kTitulos[j].titulo), f.verdeNegrita);
             texto(hoja, 8, c0 + j, QString::fromUtf8(kTitulos[j].unidad), f.verde);
@@ -197,13 +246,14 @@ void formatearHoja(lxw_worksheet* hoja, const Formatos& f, const QString& nombre
     texto(hoja, 8, 1, QStringLiteral("Kg/Ha."), f.verde);
     anotar(1, QStringLiteral("Nitrógeno"));
     for (int c : {8, 15}) { // the gaps between the groups
-        worksheet_write_blank(hoja, 6, lxw_col_t(c - 1), f.blancoNegrita);
-        worksheet_write_blank(hoja, 7, lxw_col_t(c - 1), f.blanco);
+        lx().worksheet_write_blank(hoja, 6, lxw_col_t(c - 1), f.blancoNegrita);
+        lx().worksheet_write_blank(hoja, 7, lxw_col_t(c - 1), f.blanco);
     }
     // The library cannot fit widths itself: about one unit per character of
     // the longest caption, a little more for the bold ones.
     for (auto it = largos.cbegin(); it != largos.cend(); ++it)
-        worksheet_set_column(hoja, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value() * 1.1 + 2, nullptr);
+        lx().worksheet_set_column(hoja, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value() * 1.1 + 2,
+                                  nullptr);
 }
 
 } // namespace
@@ -298,6 +348,12 @@ QString problema(const Hoja& h) {
 }
 
 QString guardarLibro(const QString& ruta, const QList<Hoja>& hojas) {
+    // The library first: without it not even the temporary file is made.
+    try {
+        (void)lx();
+    } catch (const store::ErrorBiblioteca& e) {
+        return e.mensaje();
+    }
     const QFileInfo destino(ruta);
     QTemporaryFile temporal(
         destino.absoluteDir().filePath(QStringLiteral(".") + destino.fileName() + QStringLiteral(".XXXXXX")));
@@ -310,7 +366,7 @@ QString guardarLibro(const QString& ruta, const QList<Hoja>& hojas) {
     lxw_error resultado = LXW_NO_ERROR;
     {
         const NumerosC numeros;
-        lxw_workbook* libro = workbook_new(QFile::encodeName(rutaTemporal).constData());
+        lxw_workbook* libro = lx().workbook_new(QFile::encodeName(rutaTemporal).constData());
         if (!libro) {
             QFile::remove(rutaTemporal);
             return QStringLiteral("no se pudo crear el libro");
@@ -321,10 +377,10 @@ QString guardarLibro(const QString& ruta, const QList<Hoja>& hojas) {
             nombres.append(h.nombre);
         const QStringList pestanas = nombresPestanas(nombres);
         if (hojas.isEmpty())
-            workbook_add_worksheet(libro, "Hoja1");
+            lx().workbook_add_worksheet(libro, "Hoja1");
         for (qsizetype i = 0; i < hojas.size(); ++i) {
             const Hoja& h = hojas[i];
-            lxw_worksheet* hoja = workbook_add_worksheet(libro, pestanas[i].toUtf8().constData());
+            lxw_worksheet* hoja = lx().workbook_add_worksheet(libro, pestanas[i].toUtf8().constData());
             if (!hoja) {
                 resultado = LXW_ERROR_SHEETNAME_ALREADY_USED;
                 break;
@@ -334,18 +390,18 @@ QString guardarLibro(const QString& ruta, const QList<Hoja>& hojas) {
                 const lxw_row_t f = lxw_row_t(c.fila - 1);
                 const lxw_col_t col = lxw_col_t(c.columna - 1);
                 if (c.formula.isEmpty())
-                    worksheet_write_number(hoja, f, col, c.valor, nullptr);
+                    lx().worksheet_write_number(hoja, f, col, c.valor, nullptr);
                 else
-                    worksheet_write_formula_num(hoja, f, col, c.formula.toUtf8().constData(), nullptr, c.valor);
+                    lx().worksheet_write_formula_num(hoja, f, col, c.formula.toUtf8().constData(), nullptr, c.valor);
             }
         }
-        const lxw_error cierre = workbook_close(libro);
+        const lxw_error cierre = lx().workbook_close(libro);
         if (resultado == LXW_NO_ERROR)
             resultado = cierre;
     }
     if (resultado != LXW_NO_ERROR) {
         QFile::remove(rutaTemporal);
-        return QString::fromUtf8(lxw_strerror(resultado));
+        return QString::fromUtf8(lx().lxw_strerror(resultado));
     }
     // The temporary file is private to its owner; the workbook gets the
     // permissions of an ordinary new file.

@@ -1,5 +1,7 @@
 #include "zipmemoria.h"
 
+#include "bibliotecadinamica.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -9,15 +11,81 @@ namespace store {
 
 namespace {
 
+// libzip's functions, opened on first use (see bibliotecadinamica.h).
+struct FuncionesZip {
+    decltype(&::zip_close) zip_close;
+    decltype(&::zip_discard) zip_discard;
+    decltype(&::zip_error_code_zip) zip_error_code_zip;
+    decltype(&::zip_error_fini) zip_error_fini;
+    decltype(&::zip_error_init) zip_error_init;
+    decltype(&::zip_error_init_with_code) zip_error_init_with_code;
+    decltype(&::zip_error_strerror) zip_error_strerror;
+    decltype(&::zip_fclose) zip_fclose;
+    decltype(&::zip_file_add) zip_file_add;
+    decltype(&::zip_file_get_error) zip_file_get_error;
+    decltype(&::zip_fopen_index) zip_fopen_index;
+    decltype(&::zip_fread) zip_fread;
+    decltype(&::zip_get_error) zip_get_error;
+    decltype(&::zip_get_name) zip_get_name;
+    decltype(&::zip_get_num_entries) zip_get_num_entries;
+    decltype(&::zip_open) zip_open;
+    decltype(&::zip_open_from_source) zip_open_from_source;
+    decltype(&::zip_set_file_compression) zip_set_file_compression;
+    decltype(&::zip_source_buffer) zip_source_buffer;
+    decltype(&::zip_source_buffer_create) zip_source_buffer_create;
+    decltype(&::zip_source_free) zip_source_free;
+    decltype(&::zip_stat_index) zip_stat_index;
+    decltype(&::zip_stat_init) zip_stat_init;
+};
+
+FuncionesZip cargarZip() {
+    try {
+        const BibliotecaDinamica b(ZEAGRON_SONAME_LIBZIP, QStringLiteral("archivos zip"));
+        FuncionesZip f;
+        b.resolver(f.zip_close, "zip_close");
+        b.resolver(f.zip_discard, "zip_discard");
+        b.resolver(f.zip_error_code_zip, "zip_error_code_zip");
+        b.resolver(f.zip_error_fini, "zip_error_fini");
+        b.resolver(f.zip_error_init, "zip_error_init");
+        b.resolver(f.zip_error_init_with_code, "zip_error_init_with_code");
+        b.resolver(f.zip_error_strerror, "zip_error_strerror");
+        b.resolver(f.zip_fclose, "zip_fclose");
+        b.resolver(f.zip_file_add, "zip_file_add");
+        b.resolver(f.zip_file_get_error, "zip_file_get_error");
+        b.resolver(f.zip_fopen_index, "zip_fopen_index");
+        b.resolver(f.zip_fread, "zip_fread");
+        b.resolver(f.zip_get_error, "zip_get_error");
+        b.resolver(f.zip_get_name, "zip_get_name");
+        b.resolver(f.zip_get_num_entries, "zip_get_num_entries");
+        b.resolver(f.zip_open, "zip_open");
+        b.resolver(f.zip_open_from_source, "zip_open_from_source");
+        b.resolver(f.zip_set_file_compression, "zip_set_file_compression");
+        b.resolver(f.zip_source_buffer, "zip_source_buffer");
+        b.resolver(f.zip_source_buffer_create, "zip_source_buffer_create");
+        b.resolver(f.zip_source_free, "zip_source_free");
+        b.resolver(f.zip_stat_index, "zip_stat_index");
+        b.resolver(f.zip_stat_init, "zip_stat_init");
+        return f;
+    } catch (const ErrorBiblioteca& e) {
+        throw ErrorArchivo(e.mensaje());
+    }
+}
+
+// A failed load is tried again at the next use.
+const FuncionesZip& lz() {
+    static const FuncionesZip f = cargarZip();
+    return f;
+}
+
 QString textoError(zip_error_t* e) {
-    return QString::fromUtf8(zip_error_strerror(e));
+    return QString::fromUtf8(lz().zip_error_strerror(e));
 }
 
 QString textoError(int codigo) {
     zip_error_t e;
-    zip_error_init_with_code(&e, codigo);
+    lz().zip_error_init_with_code(&e, codigo);
     const QString t = textoError(&e);
-    zip_error_fini(&e);
+    lz().zip_error_fini(&e);
     return t;
 }
 
@@ -71,7 +139,7 @@ QString causaZip(int codigo) {
 
 ArchivoZip::ArchivoZip(const QString& archivo, const QStringList& buscados) {
     int codigo = 0;
-    zip_ = zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo);
+    zip_ = lz().zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo);
     if (!zip_)
         throw ErrorArchivo(QStringLiteral("\"%1\" no se puede abrir: %2")
                                .arg(QDir::toNativeSeparators(archivo), explicar(codigo, textoError(codigo))));
@@ -80,23 +148,23 @@ ArchivoZip::ArchivoZip(const QString& archivo, const QStringList& buscados) {
 
 ArchivoZip::ArchivoZip(const QByteArray& datos, const QStringList& buscados) {
     zip_error_t e;
-    zip_error_init(&e);
-    zip_source_t* fuente = zip_source_buffer_create(datos.constData(), zip_uint64_t(datos.size()), 0, &e);
+    lz().zip_error_init(&e);
+    zip_source_t* fuente = lz().zip_source_buffer_create(datos.constData(), zip_uint64_t(datos.size()), 0, &e);
     if (fuente)
-        zip_ = zip_open_from_source(fuente, ZIP_RDONLY, &e);
+        zip_ = lz().zip_open_from_source(fuente, ZIP_RDONLY, &e);
     if (!zip_) {
-        zip_source_free(fuente);
-        const QString t = explicar(zip_error_code_zip(&e), textoError(&e));
-        zip_error_fini(&e);
+        lz().zip_source_free(fuente);
+        const QString t = explicar(lz().zip_error_code_zip(&e), textoError(&e));
+        lz().zip_error_fini(&e);
         throw ErrorArchivo(QStringLiteral("el archivo no se puede abrir: %1").arg(t));
     }
-    zip_error_fini(&e);
+    lz().zip_error_fini(&e);
     ubicar(buscados);
 }
 
 ArchivoZip::~ArchivoZip() {
     if (zip_)
-        zip_discard(comoZip(zip_));
+        lz().zip_discard(comoZip(zip_));
 }
 
 void ArchivoZip::ubicar(const QStringList& buscados) {
@@ -104,16 +172,16 @@ void ArchivoZip::ubicar(const QStringList& buscados) {
     try {
         buscar(buscados);
     } catch (...) {
-        zip_discard(comoZip(zip_));
+        lz().zip_discard(comoZip(zip_));
         zip_ = nullptr;
         throw;
     }
 }
 
 void ArchivoZip::buscar(const QStringList& buscados) {
-    const zip_int64_t cantidad = zip_get_num_entries(comoZip(zip_), 0);
+    const zip_int64_t cantidad = lz().zip_get_num_entries(comoZip(zip_), 0);
     for (zip_int64_t i = 0; i < cantidad; ++i) {
-        const char* crudo = zip_get_name(comoZip(zip_), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char* crudo = lz().zip_get_name(comoZip(zip_), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!crudo)
             continue;
         const QString base = nombreBase(QString::fromUtf8(crudo));
@@ -133,19 +201,19 @@ void ArchivoZip::buscar(const QStringList& buscados) {
 std::unique_ptr<ArchivoZip::Miembro> ArchivoZip::abrir(const QString& buscado, qint64 tope) const {
     const zip_uint64_t indice = indices_.value(buscado);
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(comoZip(zip_), indice, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    lz().zip_stat_init(&st);
+    if (lz().zip_stat_index(comoZip(zip_), indice, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         throw ErrorArchivo(QStringLiteral("no se pudo leer el miembro \"%1\" del archivo").arg(buscado));
     if (st.size > zip_uint64_t(tope))
         throw ErrorArchivo(QStringLiteral("el miembro \"%1\" es demasiado grande (%2 bytes; a lo sumo %3)")
                                .arg(buscado)
                                .arg(st.size)
                                .arg(tope));
-    zip_file_t* f = zip_fopen_index(comoZip(zip_), indice, 0);
+    zip_file_t* f = lz().zip_fopen_index(comoZip(zip_), indice, 0);
     if (!f) {
-        zip_error_t* e = zip_get_error(comoZip(zip_));
+        zip_error_t* e = lz().zip_get_error(comoZip(zip_));
         throw ErrorArchivo(QStringLiteral("no se pudo abrir el miembro \"%1\": %2")
-                               .arg(buscado, explicar(zip_error_code_zip(e), textoError(e))));
+                               .arg(buscado, explicar(lz().zip_error_code_zip(e), textoError(e))));
     }
     return std::unique_ptr<Miembro>(new Miembro(f, buscado, qint64(st.size), tope));
 }
@@ -154,20 +222,20 @@ ArchivoZip::Miembro::Miembro(void* archivo, const QString& nombre, qint64 tamano
     : archivo_(archivo), nombre_(nombre), tamano_(tamano), tope_(tope) {}
 
 ArchivoZip::Miembro::~Miembro() {
-    zip_fclose(static_cast<zip_file_t*>(archivo_));
+    lz().zip_fclose(static_cast<zip_file_t*>(archivo_));
 }
 
 qsizetype ArchivoZip::Miembro::leer(char* destino, qsizetype maximo) {
     if (terminado_ || maximo <= 0)
         return 0;
     auto* f = static_cast<zip_file_t*>(archivo_);
-    const zip_int64_t n = zip_fread(f, destino, zip_uint64_t(maximo));
+    const zip_int64_t n = lz().zip_fread(f, destino, zip_uint64_t(maximo));
     if (n < 0) {
         // Among others the CRC check, which libzip makes on the read that
         // reaches the member's end.
-        zip_error_t* e = zip_file_get_error(f);
+        zip_error_t* e = lz().zip_file_get_error(f);
         throw ErrorArchivo(QStringLiteral("no se pudo leer el miembro \"%1\": %2")
-                               .arg(nombre_, explicar(zip_error_code_zip(e), textoError(e))));
+                               .arg(nombre_, explicar(lz().zip_error_code_zip(e), textoError(e))));
     }
     leidos_ += n;
     if (leidos_ > tope_)
@@ -228,27 +296,28 @@ void escribirZip(const QString& destino, const QList<QPair<QString, QByteArray>>
     int codigo = 0;
     // libzip writes into a temporary file beside the target and renames it
     // over the target in zip_close: nothing of the old file is touched before.
-    zip_t* z = zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    zip_t* z = lz().zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
     if (!z)
         throw ErrorArchivo(
             QStringLiteral("no se pudo crear \"%1\": %2").arg(nativo, explicar(codigo, textoError(codigo))));
     auto fallar = [&](const QString& que) {
-        zip_error_t* e = zip_get_error(z);
-        const QString t = explicar(zip_error_code_zip(e), textoError(e));
-        zip_discard(z);
+        zip_error_t* e = lz().zip_get_error(z);
+        const QString t = explicar(lz().zip_error_code_zip(e), textoError(e));
+        lz().zip_discard(z);
         return ErrorArchivo(que + QStringLiteral(": ") + t);
     };
     for (const auto& [nombre, datos] : miembros) {
-        zip_source_t* fuente = zip_source_buffer(z, datos.constData(), zip_uint64_t(datos.size()), 0);
+        zip_source_t* fuente = lz().zip_source_buffer(z, datos.constData(), zip_uint64_t(datos.size()), 0);
         const zip_int64_t i =
-            fuente ? zip_file_add(z, nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+            fuente ? lz().zip_file_add(z, nombre.toUtf8().constData(), fuente, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                   : -1;
         if (i < 0) {
-            zip_source_free(fuente);
+            lz().zip_source_free(fuente);
             throw fallar(QStringLiteral("no se pudo agregar \"%1\" a \"%2\"").arg(nombre, nativo));
         }
-        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 0);
+        lz().zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 0);
     }
-    if (zip_close(z) != 0)
+    if (lz().zip_close(z) != 0)
         throw fallar(QStringLiteral("no se pudo escribir \"%1\"").arg(nativo));
 }
 
