@@ -161,8 +161,10 @@ public:
         return s;
     }
 
-    // Binds v[desde..] to s by position and runs it once.
-    void correr(sqlite3_stmt* s, const std::vector<Valor>& v, size_t desde, const QString& lugar) {
+    // Binds v[desde..] to s by position and runs it once. The place (member
+    // and line) is put into words only when the row fails: building it for
+    // every row cost more than binding the row.
+    void correr(sqlite3_stmt* s, const std::vector<Valor>& v, size_t desde, const Tabla& t, int linea) {
         for (size_t k = desde; k < v.size(); ++k) {
             const int p = int(k - desde + 1);
             const Valor& x = v[k];
@@ -185,7 +187,7 @@ public:
         const int rc = sqlite3_step(s);
         sqlite3_reset(s);
         if (rc != SQLITE_DONE)
-            throw falla(lugar);
+            throw falla(donde(t, linea));
     }
 
     // The one whole number a selection gives; nothing when it is NULL.
@@ -323,7 +325,7 @@ Resumen procesar(const ArchivoZip& zip, Modo modo) {
                 v[0].entero = ultimo;
             }
             if (w)
-                w->correr(insAnalisis, v, 0, donde(ta, linea));
+                w->correr(insAnalisis, v, 0, ta, linea);
             ++r.analisis;
         });
 
@@ -357,10 +359,10 @@ Resumen procesar(const ArchivoZip& zip, Modo modo) {
                                            .arg(donde(te, linea))
                                            .arg(ultimoEscenario));
                 v[1].entero = nuevos.value(v[1].entero);
-                w->correr(insEscenarios, v, 1, donde(te, linea));
+                w->correr(insEscenarios, v, 1, te, linea);
                 ultimoEscenario = w->ultimoId();
             } else if (w) {
-                w->correr(insEscenarios, v, 0, donde(te, linea));
+                w->correr(insEscenarios, v, 0, te, linea);
             }
             ++r.escenarios;
         });
@@ -373,7 +375,7 @@ Resumen procesar(const ArchivoZip& zip, Modo modo) {
             if (++filasEstado > 1)
                 throw ErrorArchivo(QStringLiteral("%1: hay más de una fila de estado").arg(donde(ts, linea)));
             if (modo == Modo::Reemplazar) {
-                w->correr(insEstado, v, 0, donde(ts, linea));
+                w->correr(insEstado, v, 0, ts, linea);
             } else if (agregar) {
                 // The analysis shown is the restored one it named; one the
                 // archive does not hold would name an unrelated analysis
@@ -384,9 +386,9 @@ Resumen procesar(const ArchivoZip& zip, Modo modo) {
                 sqlite3_stmt* s = w->preparar(
                     mapeado ? QStringLiteral("UPDATE Estado SET AnalisisId = ?, PrecioTrigo = ?, RegionId = ?")
                             : QStringLiteral("UPDATE Estado SET PrecioTrigo = ?, RegionId = ?"));
-                w->correr(s, v, mapeado ? 0 : 1, donde(ts, linea));
+                w->correr(s, v, mapeado ? 0 : 1, ts, linea);
                 if (w->cambios() == 0)
-                    w->correr(insEstado, v, 0, donde(ts, linea));
+                    w->correr(insEstado, v, 0, ts, linea);
             }
         });
     if (filasEstado == 0)
