@@ -1,12 +1,13 @@
 // How long the data operations take on a full database, and what they cost
 // in memory. Run by hand:
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_respaldo [respaldo|bombas|otros]
-// respaldo: the backup of 1,000 and 5,000 analyses with 10 scenarios each,
-//   and its two restores, beside the limit of the same work: reading the
-//   archive's members plus a prepared INSERT of the same rows, bound by
-//   position, in one transaction (the rows converted beforehand). Each job
-//   runs 7 times: min, median and p90; the peak memory of a restore is
-//   measured above what the process held before it.
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_respaldo [respaldo [analyses...]|bombas|otros]
+// respaldo: the backup of 1,000 and 5,000 analyses (or those given) with 10
+//   scenarios each, and its two restores, beside the limit of the same work:
+//   reading the archive's members plus a prepared INSERT of the same rows,
+//   bound by position, in one transaction (the rows converted beforehand).
+//   Each job runs 7 times: min, median and p90; the peak memory of a restore
+//   is measured above what the process held before it; last, how restores
+//   and limits grow from the first size to the last.
 // bombas: hostile archives (members that expand to tens of MB) checked.
 // otros: the regions import of about 20,000 curve rows and the compaction
 //   of a 4 MB database.
@@ -176,10 +177,15 @@ void insertarCrudo(const store::respaldo::Tabla& t, const Filas& filas, int desd
     sqlite3_finalize(s);
 }
 
-void respaldo(QTextStream& out, const CarpetaPrograma& carpeta) {
+void respaldo(QTextStream& out, const CarpetaPrograma& carpeta, const QList<int>& cantidades) {
     using namespace store::respaldo;
     const QStringList nombres{kMiembroAnalisis, kMiembroEscenarios, kMiembroEstado};
-    for (int cantidad : {1000, 5000}) {
+    // Medians of each size, for the growth from the first size to the last.
+    struct Medianas {
+        double reemplazo, agregado, crudoReemplazo, crudoAgregado;
+    };
+    QList<Medianas> medianas;
+    for (int cantidad : cantidades) {
         llenarAnalisis(cantidad);
         const QString copia = carpeta.archivo(QStringLiteral("copia%1.zip").arg(cantidad));
         const Cifras guardar = medir(5, [&] { guardarRespaldo(copia); });
@@ -239,7 +245,16 @@ void respaldo(QTextStream& out, const CarpetaPrograma& carpeta) {
         out << "  memoria pico sobre la previa: reemplazando " << picoReemplazo << " KiB, agregando " << picoAgregado
             << " KiB (" << double(qMax(picoReemplazo, picoAgregado)) * 1024 / double(textoBytes)
             << " veces el texto del archivo)\n";
+        medianas.append({reemplazar.mediana, agregar.mediana, lectura.mediana + crudoReemplazo.mediana,
+                         lectura.mediana + crudoAgregado.mediana});
         out.flush();
+    }
+    if (medianas.size() > 1) {
+        const Medianas &a = medianas.first(), &b = medianas.last();
+        out << "crecimiento de " << cantidades.first() << " a " << cantidades.last() << " análisis ("
+            << double(cantidades.last()) / cantidades.first() << " veces los datos): reemplazando "
+            << b.reemplazo / a.reemplazo << " veces (límite " << b.crudoReemplazo / a.crudoReemplazo << "), agregando "
+            << b.agregado / a.agregado << " veces (límite " << b.crudoAgregado / a.crudoAgregado << ")\n";
     }
 }
 
@@ -333,8 +348,12 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     CarpetaPrograma carpeta;
     const QString que = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (que.isEmpty() || que == "respaldo")
-        respaldo(out, carpeta);
+    if (que.isEmpty() || que == "respaldo") {
+        QList<int> cantidades;
+        for (int i = 2; i < argc; ++i)
+            cantidades << QByteArray(argv[i]).toInt();
+        respaldo(out, carpeta, cantidades.isEmpty() ? QList<int>{1000, 5000} : cantidades);
+    }
     if (que.isEmpty() || que == "bombas")
         bombas(out, carpeta);
     if (que.isEmpty() || que == "otros")
