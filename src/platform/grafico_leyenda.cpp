@@ -90,6 +90,11 @@ void Grafico::resizeEvent(QResizeEvent* evento) {
     // The legend's columns and the titles' lines follow the width.
     leyendaPendiente_ = true;
     disponerRotulos();
+    // Room kept in pixels beyond an axis's values is another span of values
+    // at another size.
+    for (const DatosEje& d : ejes_)
+        if (d.automatico && d.desplazamiento > 0)
+            marcarEscalas();
 }
 
 void Grafico::disponerRotulos() {
@@ -198,7 +203,8 @@ void Grafico::pintarLeyenda(QPainter& pintor) {
     // for the device so that it covers the same pixels of the chart.
     QFont fuente = leyenda_.fuente;
     if (const QPaintDevice* d = pintor.device(); d && d->logicalDpiY() > 0 && fuente.pointSizeF() > 0) {
-        const double dpiPantalla = QFontMetricsF(fuente).height() / QFontMetricsF(fuente, d).height() * d->logicalDpiY();
+        const double dpiPantalla =
+            QFontMetricsF(fuente).height() / QFontMetricsF(fuente, d).height() * d->logicalDpiY();
         if (std::abs(dpiPantalla - d->logicalDpiY()) > 0.5)
             fuente.setPointSizeF(fuente.pointSizeF() * dpiPantalla / d->logicalDpiY());
     }
