@@ -233,6 +233,9 @@ void respaldo(QTextStream& out, const CarpetaPrograma& carpeta, const QList<int>
         out << "  límite agregando (lectura + inserción cruda): mediana " << lectura.mediana + crudoAgregado.mediana
             << " ms (inserción " << texto(crudoAgregado) << ")\n";
 
+        // Each timed restore starts from the archive's rows: the limit above
+        // left twice as many, which the first replace would delete.
+        reemplazarDatos(copia);
         const Cifras reemplazar = medir(7, [&] { reemplazarDatos(copia); });
         out << "  recuperación reemplazando: " << texto(reemplazar) << ", "
             << reemplazar.mediana / (lectura.mediana + crudoReemplazo.mediana) << " veces el límite\n";
