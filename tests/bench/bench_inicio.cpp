@@ -1,7 +1,9 @@
 // Start-up: time from launching the program to the map event of its main
 // window, as the X server reports it (no polling), against an empty main
 // window linked with the same Qt modules (ventana_vacia), launched in turn
-// with the program so that both see the same load. Run under a virtual
+// with the program so that both see the same load; beside the time on the
+// clock, the processor time each had used by then, which on a busy machine
+// varies far less. Run under a virtual
 // screen and a session bus, as on a desktop, for instance:
 //   dbus-run-session -- xvfb-run -a -s "-screen 0 1366x768x24" build/bench/bench_inicio [program] [runs]
 // The program defaults to build/bin/zeagron beside this benchmark. Without a
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <xcb/xcb.h>
@@ -31,15 +34,34 @@ namespace {
 
 using Reloj = std::chrono::steady_clock;
 
-// Milliseconds from the launch to the first top-level window mapped; -1 when
-// none came within the time allowed.
-double unArranque(xcb_connection_t* x, const QByteArray& programa) {
+// The processor time a process has had so far, all its threads together,
+// in milliseconds. On a loaded machine it varies far less than the time on
+// the clock, which also counts the waits for a free core.
+double tiempoDeCpu(pid_t pid) {
+    double ns = 0;
+    const QString tareas = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& t : QDir(tareas).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tareas + QLatin1Char('/') + t + QStringLiteral("/schedstat"));
+        if (f.open(QIODevice::ReadOnly))
+            ns += f.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
+
+struct Arranque {
+    double ms = -1;  // from the launch to the first top-level window mapped
+    double cpu = -1; // processor time the program had used by then
+};
+
+// One launch; ms stays -1 when no window came within the time allowed.
+Arranque unArranque(xcb_connection_t* x, const QByteArray& programa) {
     char* argv[] = {const_cast<char*>(programa.constData()), nullptr};
     const auto inicio = Reloj::now();
     pid_t pid = 0;
+    Arranque a;
     if (posix_spawn(&pid, programa.constData(), nullptr, nullptr, argv, environ) != 0)
-        return -1;
-    double ms = -1;
+        return a;
+    double& ms = a.ms;
     while (ms < 0) {
         xcb_generic_event_t* e = xcb_poll_for_event(x);
         if (!e) {
@@ -48,8 +70,10 @@ double unArranque(xcb_connection_t* x, const QByteArray& programa) {
             usleep(200);
             continue;
         }
-        if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY)
+        if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
             ms = std::chrono::duration<double, std::milli>(Reloj::now() - inicio).count();
+            a.cpu = tiempoDeCpu(pid);
+        }
         free(e);
     }
     // Let the program settle before ending it, so its ending does not
@@ -61,7 +85,7 @@ double unArranque(xcb_connection_t* x, const QByteArray& programa) {
     // Drop what the ending left in the queue.
     while (xcb_generic_event_t* e = xcb_poll_for_event(x))
         free(e);
-    return ms;
+    return a;
 }
 
 } // namespace
@@ -96,16 +120,18 @@ int main(int argc, char** argv) {
     unArranque(x, ruta); // warms the disk cache and the font cache
     if (conReferencia)
         unArranque(x, vacia);
-    std::vector<double> tiempos, referencia;
+    std::vector<double> tiempos, referencia, cpu, cpuReferencia;
     for (int i = 0; i < veces; ++i) {
-        const double ms = unArranque(x, ruta);
-        const double ref = conReferencia ? unArranque(x, vacia) : 0;
-        if (ms < 0 || ref < 0) {
+        const Arranque a = unArranque(x, ruta);
+        const Arranque ref = conReferencia ? unArranque(x, vacia) : Arranque{0, 0};
+        if (a.ms < 0 || ref.ms < 0) {
             std::fprintf(stderr, "La ventana principal no apareció.\n");
             return 1;
         }
-        tiempos.push_back(ms);
-        referencia.push_back(ref);
+        tiempos.push_back(a.ms);
+        referencia.push_back(ref.ms);
+        cpu.push_back(a.cpu);
+        cpuReferencia.push_back(ref.cpu);
     }
     auto informar = [veces](const char* que, std::vector<double> t) {
         std::sort(t.begin(), t.end());
@@ -117,6 +143,11 @@ int main(int argc, char** argv) {
     if (conReferencia) {
         const double mr = informar("Ventana principal vacía, mismos módulos", referencia);
         std::printf("Razón de medianas: %.2fx\n", mediana / mr);
+    }
+    const double medianaCpu = informar("Tiempo de CPU hasta el primer mapeo", cpu);
+    if (conReferencia) {
+        const double mr = informar("Tiempo de CPU de la ventana vacía", cpuReferencia);
+        std::printf("Razón de medianas de CPU: %.2fx\n", medianaCpu / mr);
     }
     xcb_disconnect(x);
     return 0;
