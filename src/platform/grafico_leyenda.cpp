@@ -198,7 +198,8 @@ void Grafico::pintarLeyenda(QPainter& pintor) {
     // for the device so that it covers the same pixels of the chart.
     QFont fuente = leyenda_.fuente;
     if (const QPaintDevice* d = pintor.device(); d && d->logicalDpiY() > 0 && fuente.pointSizeF() > 0) {
-        const double dpiPantalla = QFontMetricsF(fuente).height() / QFontMetricsF(fuente, d).height() * d->logicalDpiY();
+        const double dpiPantalla =
+            QFontMetricsF(fuente).height() / QFontMetricsF(fuente, d).height() * d->logicalDpiY();
         if (std::abs(dpiPantalla - d->logicalDpiY()) > 0.5)
             fuente.setPointSizeF(fuente.pointSizeF() * dpiPantalla / d->logicalDpiY());
     }
