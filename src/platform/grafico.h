@@ -139,6 +139,9 @@ public:
     double incremento(Eje eje) const;
     void setAutomatico(Eje eje, bool automatico);
     bool automatico(Eje eje) const;
+    // Room, in pixels, kept between the ends of the plot and the extreme
+    // values of an automatic axis, so that points drawn there show whole.
+    void setDesplazamiento(Eje eje, int pixeles);
     double minimo(Eje eje) const;
     double maximo(Eje eje) const;
     void setRejilla(Eje eje, bool visible);
@@ -268,6 +271,7 @@ private:
         QAbstractAxis* eje = nullptr;
         bool automatico = false;
         double incremento = 0;
+        int desplazamiento = 0;  // pixels beyond the extreme values
         QString titulo;          // as given: the chart draws it escaped
         double puntosTitulo = 0; // the title's own size; smaller where it must fit
         TituloDibujado dibujado;
@@ -297,7 +301,9 @@ private:
     // Gives a value axis a range with its labels placed for it (every
     // increment, or marcasFijas when given and the increment does not
     // serve), never passing through a state of many labels.
-    void ponerRango(Eje eje, double desde, double hasta, int marcasFijas = 0);
+    // With relleno, the axis spans that much more at both ends while its
+    // labels stay on [desde, hasta]'s round values.
+    void ponerRango(Eje eje, double desde, double hasta, int marcasFijas = 0, double relleno = 0);
     bool ajustandoPasos_ = false;
     void marcarEscalas();
     void escalarAutomaticos() const;

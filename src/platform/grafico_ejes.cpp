@@ -82,7 +82,7 @@ double Grafico::pasoPara(Eje eje, double desde, double hasta) const {
     return pasoLegible(eje, incremento, desde, hasta);
 }
 
-void Grafico::ponerRango(Eje eje, double desde, double hasta, int marcasFijas) {
+void Grafico::ponerRango(Eje eje, double desde, double hasta, int marcasFijas, double relleno) {
     auto* valores = static_cast<QValueAxis*>(datos(eje).eje);
     // A range the axis would refuse leaves it where it is, with its labels
     // placed for that.
@@ -90,7 +90,17 @@ void Grafico::ponerRango(Eje eje, double desde, double hasta, int marcasFijas) {
         desde = valores->min();
         hasta = valores->max();
     }
-    const double paso = pasoPara(eje, desde, hasta);
+    double paso = pasoPara(eje, desde, hasta);
+    const double inicio = desde;
+    if (relleno > 0) {
+        // The labels a fixed count would place over [desde, hasta], kept
+        // there by a step from desde over the wider range.
+        if (paso <= 0 && marcasFijas > 1)
+            paso = (hasta - desde) / (marcasFijas - 1);
+        desde -= relleno;
+        hasta += relleno;
+        marcasFijas = 0;
+    }
     // QtCharts lays a shown axis's labels out at once, at every change of
     // its range or of its ticks, with the step it holds at that moment: the
     // old step of 20 over a new range of 0 to 10^10 asks for 500 million
@@ -100,7 +110,7 @@ void Grafico::ponerRango(Eje eje, double desde, double hasta, int marcasFijas) {
     if (valores->tickType() == QValueAxis::TicksDynamic) {
         const double actual = valores->max() - valores->min();
         if (paso > 0 && actual / paso <= kMaximoMarcas) {
-            valores->setTickAnchor(desde);
+            valores->setTickAnchor(inicio);
             valores->setTickInterval(paso);
         } else {
             valores->setTickType(QValueAxis::TicksFixed);
@@ -111,7 +121,7 @@ void Grafico::ponerRango(Eje eje, double desde, double hasta, int marcasFijas) {
     if (valores->min() != desde || valores->max() != hasta)
         valores->setRange(desde, hasta);
     if (paso > 0) {
-        valores->setTickAnchor(desde);
+        valores->setTickAnchor(inicio);
         valores->setTickInterval(paso);
         valores->setTickType(QValueAxis::TicksDynamic);
     } else {
@@ -151,6 +161,11 @@ void Grafico::setAutomatico(Eje eje, bool automatico) {
     datos(eje).automatico = automatico;
     if (automatico)
         marcarEscalas();
+}
+
+void Grafico::setDesplazamiento(Eje eje, int pixeles) {
+    datos(eje).desplazamiento = std::max(0, pixeles);
+    marcarEscalas();
 }
 
 bool Grafico::automatico(Eje eje) const {
@@ -253,7 +268,16 @@ void Grafico::escalarAutomaticos() const {
             // change lays out every series of the chart again.
             int marcas = static_cast<QValueAxis*>(d.eje)->tickCount();
             rangoLegible(menor, mayor, marcas);
-            yo->ponerRango(Eje(e), menor, mayor, marcas);
+            double relleno = 0;
+            if (d.desplazamiento > 0) {
+                // The pixels asked for, in values of the plot as it is now
+                // laid out (a resize scales again).
+                const QRectF area = chart()->plotArea();
+                const double largo = Eje(e) == Eje::Inferior ? area.width() : area.height();
+                if (largo > 4.0 * d.desplazamiento)
+                    relleno = d.desplazamiento * (mayor - menor) / (largo - 2.0 * d.desplazamiento);
+            }
+            yo->ponerRango(Eje(e), menor, mayor, marcas, relleno);
             continue;
         }
         yo->aplicarIncremento(Eje(e));

@@ -90,6 +90,11 @@ void Grafico::resizeEvent(QResizeEvent* evento) {
     // The legend's columns and the titles' lines follow the width.
     leyendaPendiente_ = true;
     disponerRotulos();
+    // Room kept in pixels beyond an axis's values is another span of values
+    // at another size.
+    for (const DatosEje& d : ejes_)
+        if (d.automatico && d.desplazamiento > 0)
+            marcarEscalas();
 }
 
 void Grafico::disponerRotulos() {

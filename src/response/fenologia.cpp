@@ -47,6 +47,8 @@ TFFenologia::TFFenologia(QWidget* parent) : QDialog(parent) {
     Grafico3->setFormatoFechas(QStringLiteral("dd/MM"));
     Grafico3->setAutomatico(platform::Eje::Izquierdo, true);
     Grafico3->setIncremento(platform::Eje::Izquierdo, 1);
+    // Points at 0 % and 100 % show whole, not cut by the plot's edges.
+    Grafico3->setDesplazamiento(platform::Eje::Izquierdo, 10);
     Grafico3->setLineaEjeVisible(platform::Eje::Izquierdo, false);
     Grafico3->setRejilla(platform::Eje::Derecho, false);
     Grafico3->setIncremento(platform::Eje::Derecho, 5);

@@ -20,7 +20,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace store::importacion {
@@ -194,6 +196,48 @@ void importarNucleos(const QString& archivoDat, const std::function<void(int)>& 
     importarNucleos(archivoDat, Avance{progreso, {}});
 }
 
+namespace {
+
+// Takes "nucleos.mdb" out of the regions file into destino, a piece at a
+// time, with the window served between pieces: the largest real files take
+// a few seconds to inflate. Its first bytes must say it is an SQLite file.
+void extraer(const QString& archivoDat, const QString& destino, Vigilancia& v) {
+    const ArchivoZip zip(archivoDat, {kMiembroNucleos});
+    const std::unique_ptr<ArchivoZip::Miembro> miembro = zip.abrir(kMiembroNucleos, kTopeNucleos);
+    QFile f(destino);
+    auto fallar = [&] {
+        return ErrorArchivo(
+            QStringLiteral("no se pudo escribir \"%1\": %2").arg(QDir::toNativeSeparators(destino), f.errorString()));
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        throw fallar();
+    // Enough of the file's start to tell its format.
+    constexpr qsizetype kCabeza = 32;
+    QByteArray cabeza;
+    QByteArray trozo(qsizetype(1) << 20, Qt::Uninitialized);
+    for (;;) {
+        const qsizetype leidos = miembro->leer(trozo.data(), trozo.size());
+        if (leidos == 0)
+            break;
+        if (cabeza.size() < kCabeza) {
+            cabeza.append(trozo.constData(), std::min(leidos, kCabeza - cabeza.size()));
+            if (cabeza.size() == kCabeza)
+                revisarFormato(cabeza);
+        }
+        if (f.write(trozo.constData(), leidos) != leidos)
+            throw fallar();
+        if (v.latido && !v.latido())
+            v.cancelado = true;
+        v.revisar();
+    }
+    if (cabeza.size() < kCabeza)
+        revisarFormato(cabeza);
+    if (!f.flush())
+        throw fallar();
+}
+
+} // namespace
+
 void importarNucleos(const QString& archivoDat, const Avance& avance) {
     auto avanzar = [&](int paso) {
         if (avance.paso)
@@ -203,17 +247,9 @@ void importarNucleos(const QString& archivoDat, const Avance& avance) {
     vigilancia.latido = avance.latido;
     vigilancia.topeFilas = avance.topeFilas;
 
-    const QByteArray mdb = leerMiembros(archivoDat, {kMiembroNucleos}).value(kMiembroNucleos);
-    revisarFormato(mdb);
     CarpetaTemporal carpeta;
     const QString archivoMdb = carpeta.archivo(kMiembroNucleos);
-    {
-        QFile f(archivoMdb);
-        if (!f.open(QIODevice::WriteOnly) || f.write(mdb) != mdb.size() || !f.flush())
-            throw ErrorArchivo(QStringLiteral("no se pudo escribir \"%1\": %2")
-                                   .arg(QDir::toNativeSeparators(archivoMdb), f.errorString()));
-    }
-    vigilancia.revisar();
+    extraer(archivoDat, archivoMdb, vigilancia);
 
     Fuente fuente(archivoMdb, vigilancia);
     QSqlDatabase bdFuente = fuente.bd();

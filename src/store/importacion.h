@@ -24,6 +24,10 @@ inline const QString kCandadoCarpeta = QStringLiteral("en-uso.lock");
 // The most rows a table of a regions file may hold: the shipped file has a
 // few thousand; the largest real ones, about two million curves.
 inline constexpr qint64 kTopeFilas = 5'000'000;
+// The largest "nucleos.mdb" taken out of a regions file, in bytes: the
+// largest real ones, about two million curves, take about 300 MB. It is
+// written to disk a piece at a time, never held whole in memory.
+inline constexpr qint64 kTopeNucleos = 1024LL * 1024 * 1024;
 // The longest value (text or blob) a regions file may hold, in bytes.
 inline constexpr int kTopeValor = 64 * 1024;
 // What one statement on the regions file may cost, in the engine's steps

@@ -191,6 +191,9 @@ void correrUno(const uint8_t* datos, size_t tamano) {
             // make: nothing here needs to survive a crash.
             sqlite3_exec(bd, "PRAGMA max_page_count = 400; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF",
                          nullptr, nullptr, nullptr);
+            // A value is made whole in memory before the page count stops
+            // it (zeroblob(100000000) took seconds): refuse long ones at once.
+            sqlite3_limit(bd, SQLITE_LIMIT_LENGTH, 1'000'000);
             correr(bd, resto.constData(), int(resto.size()));
             sqlite3_close(bd);
             mdb = leer(archivo);

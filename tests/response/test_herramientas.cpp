@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
+
+#include <cmath>
 
 using namespace referencia;
 
@@ -119,6 +122,53 @@ private slots:
         QCOMPARE(aLaDerecha, QStringList());
         for (platform::Serie* s : f->Grafico3->series())
             QCOMPARE(s->eje(), platform::EjeVertical::Izquierdo);
+        f->close();
+    }
+
+    // Points at 0 % and 100 % are drawn whole: the scale keeps 10 pixels
+    // beyond them at both ends, at any height of the window, and its labels
+    // stay on round values.
+    void extremosEnteros_data() {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("al abrir") << QSize();
+        QTest::newRow("baja") << QSize(700, 360);
+        QTest::newRow("alta") << QSize(900, 700);
+    }
+    void extremosEnteros() {
+        QFETCH(QSize, tamano);
+        Sitio s;
+        insertarSitio(s);
+        insertarCurvas(s);
+        insertarFenologia(s, QStringLiteral("1900-12-20T00:00:00"), QStringLiteral("1901-02-15T00:00:00"), 0);
+        insertarFenologia(s, QStringLiteral("1900-12-30T00:00:00"), QStringLiteral("1901-02-25T00:00:00"), 1);
+        const int an = insertarAnalisis(QStringLiteral("A"));
+        Banderas b;
+        b.fenologia = true;
+        insertarEscenario(an, s, QStringLiteral("E"), b);
+        auto v = abrir(an);
+        TFFenologia* f = v->FFenologia;
+        f->mostrar();
+        if (tamano.isValid())
+            f->resize(tamano);
+        QCoreApplication::processEvents();
+        platform::Grafico* g = f->Grafico3;
+        g->grab(); // laid out and scaled as on screen
+        const QRectF area = g->chart()->mapRectToScene(g->chart()->plotArea());
+        const double x = g->serie(0)->puntos().at(0).x();
+        const double arriba = g->valorAEscena(QPointF(x, 100)).y();
+        const double abajo = g->valorAEscena(QPointF(x, 0)).y();
+        QVERIFY2(arriba >= area.top() + 9.5 && arriba <= area.top() + 10.5,
+                 qPrintable(QStringLiteral("100 % a %1 px del borde").arg(arriba - area.top())));
+        QVERIFY2(abajo <= area.bottom() - 9.5 && abajo >= area.bottom() - 10.5,
+                 qPrintable(QStringLiteral("0 % a %1 px del borde").arg(area.bottom() - abajo)));
+        QValueAxis* eje = nullptr;
+        for (QAbstractAxis* e : g->chart()->axes(Qt::Vertical))
+            if (e->alignment() == Qt::AlignLeft)
+                eje = qobject_cast<QValueAxis*>(e);
+        QVERIFY(eje);
+        QCOMPARE(eje->tickType(), QValueAxis::TicksDynamic);
+        const double vueltas = eje->tickAnchor() / eje->tickInterval();
+        QCOMPARE(vueltas, std::round(vueltas));
         f->close();
     }
 

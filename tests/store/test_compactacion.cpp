@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QtEndian>
 
 namespace {
 
@@ -127,16 +128,37 @@ private slots:
         QCOMPARE(tabEstado().valor("PrecioTrigo").toDouble(), 99.5);
     }
 
+    // A damaged file is said so in one Spanish sentence, with the engine's
+    // list (one line per page it finds wrong) shortened after it.
+    void archivoDanadoNoSeToca_data() {
+        QTest::addColumn<QString>("dano");
+        QTest::newRow("una página rota") << "pagina";
+        // Free pages the file no longer lists: the engine says "Page N is
+        // never used" for each of them, dozens of lines.
+        QTest::newRow("páginas libres perdidas") << "libres";
+    }
     void archivoDanadoNoSeToca() {
+        QFETCH(QString, dano);
         CarpetaPrograma carpeta;
         const QString archivo = carpeta.archivo("zeagron2.mdb");
+        if (dano == "libres") {
+            store::ejecutar("PRAGMA auto_vacuum = NONE");
+            store::ejecutar("DELETE FROM Curvas");
+        }
         tabEstado().cerrar();
         store::BDGranolex().cerrar();
-        // Break one page far from the first ones: the file still opens.
         QByteArray bytes = leer(archivo);
-        const qsizetype medio = bytes.size() / 2;
-        for (qsizetype i = medio; i < medio + 4096 && i < bytes.size(); ++i)
-            bytes[i] = char(0x5A);
+        if (dano == "pagina") {
+            // Break one page far from the first ones: the file still opens.
+            const qsizetype medio = bytes.size() / 2;
+            for (qsizetype i = medio; i < medio + 4096 && i < bytes.size(); ++i)
+                bytes[i] = char(0x5A);
+        } else {
+            // The header's first free page and count of free pages.
+            QVERIFY(qFromBigEndian<quint32>(bytes.constData() + 36) > 40);
+            for (int i = 32; i < 40; ++i)
+                bytes[i] = 0;
+        }
         {
             QFile f(archivo);
             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
