@@ -83,6 +83,10 @@ Grafico::~Grafico() {
     // QtCharts series).
     qDeleteAll(series_);
     series_.clear();
+    // Nothing reaches this chart's members while QtCharts takes its series
+    // down.
+    for (auto i = orden_.cbegin(); i != orden_.cend(); ++i)
+        disconnect(i.key(), nullptr, this, nullptr);
 }
 
 Serie* Grafico::agregarSerie(Estilo estilo, EjeVertical eje) {
@@ -113,14 +117,21 @@ Serie* Grafico::agregarSerie(Estilo estilo, EjeVertical eje) {
         chart()->addSeries(xy);
         xy->attachAxis(datos(Eje::Inferior).eje);
         xy->attachAxis(vertical);
+        // Connected once for the life of the QtCharts series, whichever of
+        // our series holds it (a connection made and broken per rebuild
+        // costs more than the lookup).
+        connect(xy, &QXYSeries::hovered, this, [this, xy](const QPointF& punto, bool dentro) {
+            Serie* s = duenos_.value(xy);
+            if (!s)
+                return;
+            if (dentro)
+                emit entraSerie(s, punto);
+            else
+                emit saleSerie(s, punto);
+        });
     }
     auto* s = new Serie(this, estilo, eje, xy);
-    connect(xy, &QXYSeries::hovered, s, [this, s](const QPointF& punto, bool dentro) {
-        if (dentro)
-            emit entraSerie(s, punto);
-        else
-            emit saleSerie(s, punto);
-    });
+    duenos_.insert(xy, s);
     series_.append(s);
     marcarEscalas();
     leyendaCambiada();
@@ -128,20 +139,36 @@ Serie* Grafico::agregarSerie(Estilo estilo, EjeVertical eje) {
 }
 
 void Grafico::devolver(Serie* s) {
-    // Making a series and its legend entry costs far more than hiding one:
-    // a removed series stays on the chart, hidden and out of the legend and
-    // out of reach, for the next series of its look.
+    // Making a series costs far more than hiding one: a removed series
+    // stays on the chart, out of reach, for the next series of its look. It
+    // is hidden only if no series has taken it by the next painting: a
+    // rebuild takes it back at once, usually to show it again.
     QXYSeries* xy = s->xy_;
-    disconnect(xy, nullptr, s, nullptr);
-    xy->setVisible(false);
-    const auto marcadores = chart()->legend()->markers(xy);
-    if (!marcadores.isEmpty())
-        marcadores.first()->setVisible(false);
+    duenos_.remove(xy);
+    visibilidadesPendientes_ = true;
     QList<QXYSeries*>& libres = libres_[int(s->estilo_)];
     const int orden = orden_.value(xy);
     auto donde = std::lower_bound(libres.begin(), libres.end(), orden,
                                   [this](QXYSeries* a, int o) { return orden_.value(a) < o; });
     libres.insert(donde, xy);
+}
+
+void Grafico::aplicarVisibilidades(bool siempre) {
+    if (!visibilidadesPendientes_ || !(siempre || isVisible()))
+        return;
+    visibilidadesPendientes_ = false;
+    for (Serie* s : std::as_const(series_)) {
+        if (s->visibilidadPendiente_)
+            s->aplicarVisibilidad(true);
+        if (s->nombrePendiente_)
+            s->aplicarNombre();
+        if (s->lapizPendiente_)
+            s->aplicarLapiz();
+    }
+    for (const QList<QXYSeries*>& libres : libres_)
+        for (QXYSeries* xy : libres)
+            if (xy->isVisible())
+                xy->setVisible(false);
 }
 
 Serie* Grafico::serie(int indice) const {
@@ -246,6 +273,7 @@ void Grafico::drawForeground(QPainter* pintor, const QRectF& rect) {
 }
 
 void Grafico::paintEvent(QPaintEvent* evento) {
+    aplicarVisibilidades();
     if (escalasPendientes_)
         escalarAutomaticos();
     if (leyendaPendiente_)
@@ -260,11 +288,9 @@ void Grafico::paintEvent(QPaintEvent* evento) {
 }
 
 void Grafico::showEvent(QShowEvent* evento) {
-    for (Serie* s : std::as_const(series_)) {
+    for (Serie* s : std::as_const(series_))
         s->volcar();
-        if (s->visibilidadPendiente_)
-            s->aplicarVisibilidad();
-    }
+    aplicarVisibilidades(true);
     // The window's painting requests are watched: see eventFilter.
     if (window() != ventanaVigilada_) {
         if (ventanaVigilada_)
@@ -287,6 +313,7 @@ bool Grafico::eventFilter(QObject* objeto, QEvent* evento) {
 void Grafico::prepararPintura() {
     if (!isVisible())
         return;
+    aplicarVisibilidades();
     // The ranges first (they need no layout): the chart is then laid out
     // once for both the new ranges and whatever else changed.
     if (escalasPendientes_)
@@ -305,6 +332,7 @@ void Grafico::prepararPintura() {
 }
 
 void Grafico::mousePressEvent(QMouseEvent* evento) {
+    aplicarVisibilidades();
     if (evento->button() == Qt::LeftButton)
         inicioClic_ = evento->position().toPoint();
     if (desplazable_ && evento->button() == Qt::LeftButton) {
@@ -315,6 +343,8 @@ void Grafico::mousePressEvent(QMouseEvent* evento) {
 }
 
 void Grafico::mouseMoveEvent(QMouseEvent* evento) {
+    // Only what is shown is reached by the mouse.
+    aplicarVisibilidades();
     if (arrastrando_) {
         const QPoint ahora = evento->position().toPoint();
         const QPoint d = ahora - ultimoArrastre_;
@@ -361,11 +391,9 @@ QImage Grafico::imagen(const QSize& tamano) {
 void Grafico::dibujar(QPainter& pintor, const QRectF& destino, const QSize& tamano) {
     // Lay the chart out at the asked size for the drawing, then put it back;
     // the first grab makes a view that was never shown apply its size.
-    for (Serie* s : std::as_const(series_)) {
+    for (Serie* s : std::as_const(series_))
         s->volcar(true);
-        if (s->visibilidadPendiente_)
-            s->aplicarVisibilidad(true);
-    }
+    aplicarVisibilidades(true);
     const QSize antes = size();
     resize(tamano);
     grab();

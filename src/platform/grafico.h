@@ -84,12 +84,12 @@ public:
 private:
     friend class Grafico;
     Serie(Grafico* grafico, Estilo estilo, EjeVertical eje, QXYSeries* xy);
-    void aplicarMarcador();
-    // Shows or hides the series and its legend entry as the flags say. On
-    // a chart not on screen this waits until it is (or is drawn into a
-    // picture): every change there lays the chart and its legend out again.
+    // Shows or hides the series as its active flag says. On a chart not on
+    // screen this waits until it is (or is drawn into a picture): every
+    // change there lays the chart out again.
     void aplicarVisibilidad(bool siempre = false);
     void aplicarLapiz();
+    void aplicarNombre();
     // Hands pending points to the chart when the series is shown (or always).
     void volcar(bool siempre = false);
 
@@ -104,6 +104,8 @@ private:
     QList<QPointF> puntos_;
     bool pendiente_ = false;
     bool visibilidadPendiente_ = false;
+    bool nombrePendiente_ = false;
+    bool lapizPendiente_ = false;
     QString titulo_; // as given: the chart draws it escaped
 };
 
@@ -307,6 +309,11 @@ private:
     void escalarAutomaticos() const;
     double limite(Eje eje, bool maximo) const;
     void devolver(Serie* serie);
+    // Series whose visibility waits (see Serie's constructor), and removed
+    // series still shown: set before the chart is painted, drawn into a
+    // picture or reached by the mouse (on screen, or always).
+    void aplicarVisibilidades(bool siempre = false);
+    bool visibilidadesPendientes_ = false;
 
     DatosEje ejes_[3];
     QString titulo_;
@@ -315,6 +322,8 @@ private:
     // chart's order (orden_).
     QList<QXYSeries*> libres_[3];
     QHash<QXYSeries*, int> orden_;
+    // The series that holds each QtCharts series now.
+    QHash<QXYSeries*, Serie*> duenos_;
     int siguienteOrden_ = 0;
     QXYSeries* anclaIzq_ = nullptr;
     QXYSeries* anclaDer_ = nullptr;

@@ -1,9 +1,6 @@
 // One series of the chart adapter: its flags, look and points.
 #include "grafico.h"
 
-#include <QChart>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QScatterSeries>
 
 namespace platform {
@@ -22,13 +19,25 @@ QString textoPlano(const QString& texto) {
 
 Serie::Serie(Grafico* grafico, Estilo estilo, EjeVertical eje, QXYSeries* xy)
     : QObject(grafico), grafico_(grafico), xy_(xy), estilo_(estilo), eje_(eje) {
-    xy_->setName(QString());
+    // A reused series keeps its former name until a title is given (or
+    // the chart is next painted): renaming a QtCharts series lays out the
+    // legend entries of the whole chart again, and a rebuild gives most
+    // series the name they had.
+    nombrePendiente_ = true;
     // A reused series may still hold its former points: they go before it
     // is seen.
     pendiente_ = xy_->count() > 0;
     volcar();
-    aplicarVisibilidad();
-    aplicarLapiz();
+    // Shown or hidden as the flags say by the chart's next painting (or
+    // picture), unless a flag is set before: in a rebuild the series takes
+    // the place of the former one at that position and is usually set as it
+    // was, so that its QtCharts series, left as it stood, never changes
+    // visibility (which costs a pass over every series of the chart).
+    visibilidadPendiente_ = true;
+    grafico_->visibilidadesPendientes_ = true;
+    // The pen's width likewise: a rebuild gives most series the width they
+    // had, and every new pen lays the line out again.
+    lapizPendiente_ = true;
 }
 
 Serie::~Serie() {
@@ -44,27 +53,20 @@ void Serie::setActive(bool activa) {
 }
 
 void Serie::setShowInLegend(bool mostrar) {
+    // The chart draws its own legend from the flags (QtCharts' legend stays
+    // hidden, its entries untouched).
     enLeyenda_ = mostrar;
-    aplicarVisibilidad();
     grafico_->leyendaCambiada();
 }
 
 void Serie::aplicarVisibilidad(bool siempre) {
     if (!siempre && !grafico_->isVisible()) {
         visibilidadPendiente_ = true;
+        grafico_->visibilidadesPendientes_ = true;
         return;
     }
     visibilidadPendiente_ = false;
     xy_->setVisible(activa_);
-    aplicarMarcador();
-}
-
-void Serie::aplicarMarcador() {
-    // Showing a series brings its legend entry back: the entry follows both
-    // flags, set again after every change of either.
-    const auto marcadores = grafico_->chart()->legend()->markers(xy_);
-    if (!marcadores.isEmpty())
-        marcadores.first()->setVisible(activa_ && enLeyenda_);
 }
 
 QString Serie::title() const {
@@ -73,8 +75,15 @@ QString Serie::title() const {
 
 void Serie::setTitle(const QString& titulo) {
     titulo_ = titulo;
-    xy_->setName(textoPlano(titulo));
+    aplicarNombre();
     grafico_->leyendaCambiada();
+}
+
+void Serie::aplicarNombre() {
+    nombrePendiente_ = false;
+    const QString nombre = textoPlano(titulo_);
+    if (xy_->name() != nombre)
+        xy_->setName(nombre);
 }
 
 QColor Serie::color() const {
@@ -85,7 +94,9 @@ void Serie::setColor(const QColor& color) {
     xy_->setColor(color);
     if (estilo_ != Estilo::Linea)
         static_cast<QScatterSeries*>(xy_)->setBorderColor(color);
-    aplicarLapiz();
+    // The width waits with the rest of the pen while it is pending.
+    if (!lapizPendiente_)
+        aplicarLapiz();
     grafico_->leyendaCambiada();
 }
 
@@ -95,9 +106,13 @@ void Serie::setPenWidth(int ancho) {
 }
 
 void Serie::aplicarLapiz() {
+    lapizPendiente_ = false;
     if (estilo_ != Estilo::Linea)
         return;
+    // A new pen lays the line out again: only a different one is given.
     QPen lapiz = xy_->pen();
+    if (lapiz.width() == anchoLinea_)
+        return;
     lapiz.setWidth(anchoLinea_);
     xy_->setPen(lapiz);
 }
@@ -123,7 +138,7 @@ void Serie::volcar(bool siempre) {
     QList<QPointF> trazo;
     trazo.reserve(puntos_.size() / kPasoTrazo + 2);
     for (qsizetype i = 0; i < puntos_.size(); i += kPasoTrazo)
-        trazo.append(puntos_[i]);
+        trazo.append(puntos_.at(i)); // read only: the points stay shared with the caller's
     if ((puntos_.size() - 1) % kPasoTrazo != 0)
         trazo.append(puntos_.last());
     xy_->replace(trazo);

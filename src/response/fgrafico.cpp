@@ -153,6 +153,9 @@ void TFGrafico::FormShow() {
     qryGrilla.abrir(kSqlGrilla, {dbComboAnalisis->keyValue().toLongLong()});
 
     // Every scenario is read and computed first, nothing drawn yet ...
+    // (the dates read anew: the time zone may have changed since the last
+    // rebuild).
+    msFenologia_.clear();
     std::vector<EscenarioLeido> leidos;
     int k = 0;
     for (qryGrilla.primero(); !qryGrilla.eof(); qryGrilla.siguiente()) {

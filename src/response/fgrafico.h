@@ -365,6 +365,11 @@ private:
     EscenarioLeido leerEscenario(int k);
     void escribirEscenario(const EscenarioLeido& e, int indice, int indiceFenologia);
     void dibujarEscenario(const EscenarioLeido& e);
+    // The phenology dates read, as stored (local time) and in chart
+    // milliseconds: every scenario of a region, hybrid and sowing date reads
+    // the same ten rows, and a local time costs a look at the time zone.
+    QHash<QString, qint64> msFenologia_;
+    qint64 msDeFenologia(const QString& texto);
 
     // ---- Private parts of the concerns, in the same order as above.
     // Grid: private.

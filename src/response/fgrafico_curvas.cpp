@@ -166,13 +166,20 @@ TFGrafico::EscenarioLeido TFGrafico::leerEscenario(int k) {
                    qryGrilla.valor(QStringLiteral("ESCENARIOFECHASIEMBRA"))});
     for (; !qryAux.eof(); qryAux.siguiente()) {
         const double y = qryAux.numero(QStringLiteral("FenologiaFrecuencia")) * 100;
-        const QDateTime dR1 = QDateTime::fromString(qryAux.texto(QStringLiteral("FenologiaR1")), Qt::ISODate);
-        const QDateTime dR6 = QDateTime::fromString(qryAux.texto(QStringLiteral("FenologiaR6")), Qt::ISODate);
-        e.r1.append({double(platform::Grafico::msDeFecha(dR1)), y});
-        e.r6.append({double(platform::Grafico::msDeFecha(dR6)), y});
+        e.r1.append({double(msDeFenologia(qryAux.texto(QStringLiteral("FenologiaR1")))), y});
+        e.r6.append({double(msDeFenologia(qryAux.texto(QStringLiteral("FenologiaR6")))), y});
     }
     qryAux.cerrar();
     return e;
+}
+
+qint64 TFGrafico::msDeFenologia(const QString& texto) {
+    auto donde = msFenologia_.constFind(texto);
+    if (donde != msFenologia_.constEnd())
+        return *donde;
+    const qint64 ms = platform::Grafico::msDeFecha(QDateTime::fromString(texto, Qt::ISODate));
+    msFenologia_.insert(texto, ms);
+    return ms;
 }
 
 void TFGrafico::escribirEscenario(const EscenarioLeido& e, int indice, int indiceFenologia) {

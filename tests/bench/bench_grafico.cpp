@@ -1,7 +1,11 @@
-// Speed of the analysis window's rebuild: 10 and 40 scenarios on the four
-// curve charts and the phenology chart, and the curves of one scenario alone.
+// Speed of the analysis window's rebuild: 10, 40 and 100 scenarios on the
+// four curve charts and the phenology chart, and the curves of one scenario
+// alone. Beside the rebuild painted on screen goes the limit: QPainter alone
+// drawing the same visible lines with the same pens at the views' size.
 // Run by hand: build/bench/bench_grafico (with --extremos also ranges of
-// orders of magnitude more, which older builds never finished).
+// orders of magnitude more, which older builds never finished; with
+// --pantalla only the rebuilds and the level toggle on screen, with
+// --escenarios N only N of them).
 
 #include "basedatos.h"
 #include "carpetaprograma.h"
@@ -15,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTableView>
 #include <QTextStream>
 
@@ -56,6 +61,47 @@ void hastaPintar(const Pinturas& p) {
     }
 }
 
+// The limit of a painting: the visible lines of the charts as they stand,
+// in pixels of their views, drawn by QPainter alone with the series' pens
+// and smoothing into pictures of the views' size.
+struct Trazo {
+    QPen lapiz;
+    QPolygonF linea;
+};
+Cifras limitePintura(const QList<platform::Grafico*>& graficos, int veces) {
+    QList<QImage> lienzos;
+    QList<QList<Trazo>> trazos;
+    for (platform::Grafico* g : graficos) {
+        lienzos.append(QImage(g->viewport()->size(), QImage::Format_ARGB32_Premultiplied));
+        QList<Trazo> deEste;
+        for (platform::Serie* s : g->series()) {
+            if (!s->active() || s->estilo() != platform::Estilo::Linea)
+                continue;
+            Trazo t{s->xy()->pen(), {}};
+            for (const QPointF& p : s->xy()->points())
+                t.linea.append(g->valorAPixel(p, s->eje()));
+            deEste.append(t);
+        }
+        trazos.append(deEste);
+    }
+    QList<double> ms;
+    for (int i = 0; i < veces; ++i) {
+        QElapsedTimer t;
+        t.start();
+        for (int k = 0; k < lienzos.size(); ++k) {
+            lienzos[k].fill(Qt::white);
+            QPainter p(&lienzos[k]);
+            p.setRenderHint(QPainter::Antialiasing);
+            for (const Trazo& tr : std::as_const(trazos[k])) {
+                p.setPen(tr.lapiz);
+                p.drawPolyline(tr.linea);
+            }
+        }
+        ms.append(t.nsecsElapsed() / 1e6);
+    }
+    return cifras(ms);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,8 +113,13 @@ int main(int argc, char** argv) {
     insertarReferencia();
     const int diez = analisis(10);
     const int cuarenta = analisis(40);
+    const int cien = analisis(100);
+    // With --pantalla only what is painted on screen is measured.
+    const bool soloPantalla = QCoreApplication::arguments().contains(QStringLiteral("--pantalla"));
 
     for (int id : {diez, cuarenta}) {
+        if (soloPantalla)
+            break;
         TFGrafico v;
         v.dbComboAnalisis->setKeyValue(id);
         v.FormShow();
@@ -76,7 +127,7 @@ int main(int argc, char** argv) {
         informar(QStringLiteral("Reconstrucción, %1 escenarios, ventana oculta").arg(n),
                  medir(20, [&] { v.FormShow(); }));
     }
-    {
+    if (!soloPantalla) {
         // The first rebuild of a new window, on new enlarged charts: every
         // series is made (later rebuilds reuse the series they remove).
         QList<double> ms;
@@ -98,7 +149,14 @@ int main(int argc, char** argv) {
         }
         informar(QStringLiteral("Primera reconstrucción, 10 escenarios, al mostrar"), cifras(ms));
     }
-    for (int id : {diez, cuarenta}) {
+    // With --escenarios N (10, 40 or 100) only that size on screen.
+    QList<int> enPantalla{diez, cuarenta, cien};
+    const QStringList args = QCoreApplication::arguments();
+    if (const qsizetype i = args.indexOf(QStringLiteral("--escenarios")); i >= 0 && i + 1 < args.size()) {
+        const int n = args[i + 1].toInt();
+        enPantalla = {n == 100 ? cien : n == 40 ? cuarenta : diez};
+    }
+    for (int id : std::as_const(enPantalla)) {
         // On screen, with the drawing of the charts that follows.
         TFGrafico v;
         v.setWindowState(Qt::WindowNoState);
@@ -125,8 +183,12 @@ int main(int argc, char** argv) {
             v.FormShow();
             hastaPintar(pinturas);
         });
+        const Cifras limite = limitePintura({v.Grafico, v.Grafico2}, veces);
         informar(QStringLiteral("Reconstrucción y pintura, %1 escenarios, en pantalla").arg(n), pintura,
-                 QStringLiteral(", %1 pinturas por gráfico").arg(pinturas.n / (2.0 * veces), 0, 'f', 1));
+                 QStringLiteral(", %1 pinturas por gráfico; límite (QPainter solo) mediana %2 ms, %3 veces")
+                     .arg(pinturas.n / (2.0 * veces), 0, 'f', 1)
+                     .arg(limite.mediana, 0, 'f', 2)
+                     .arg(pintura.mediana / limite.mediana, 0, 'f', 1));
         if (n == 10) {
             pinturas.n = 0;
             int k = 0;
@@ -135,10 +197,18 @@ int main(int argc, char** argv) {
                 v.grillaCellClick(2);
                 hastaPintar(pinturas);
             });
+            const Cifras limiteNivel = limitePintura({v.Grafico, v.Grafico2}, veces);
             informar(QStringLiteral("Nivel mostrado u ocultado y pintura, %1 escenarios").arg(n), nivel,
-                     QStringLiteral(", %1 pinturas por gráfico").arg(pinturas.n / (2.0 * veces), 0, 'f', 1));
+                     QStringLiteral(", %1 pinturas por gráfico; límite (QPainter solo) mediana %2 ms")
+                         .arg(pinturas.n / (2.0 * veces), 0, 'f', 1)
+                         .arg(limiteNivel.mediana, 0, 'f', 2));
         }
         v.close();
+    }
+    if (soloPantalla) {
+        delete frmGraficoAmpliado;
+        delete frmGraficoAnalisis;
+        return 0;
     }
     {
         // An axis given one range after another on a chart on screen, as the

@@ -162,6 +162,65 @@ private slots:
         QCOMPARE(textosLeyenda(g), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
     }
 
+    // A rebuild hands the removed series' places to the new ones and leaves
+    // what they had until the next painting: by then a place nobody took is
+    // hidden, and a new series that was given no width has the default one,
+    // on screen as in a picture.
+    void lugaresSinTomarAlPintar_data() {
+        QTest::addColumn<bool>("enPantalla");
+        QTest::addColumn<int>("nuevas"); // series added after removing two
+        QTest::newRow("en pantalla, ninguna") << true << 0;
+        QTest::newRow("en pantalla, una") << true << 1;
+        QTest::newRow("en una imagen, ninguna") << false << 0;
+        QTest::newRow("en una imagen, una") << false << 1;
+    }
+    void lugaresSinTomarAlPintar() {
+        QFETCH(bool, enPantalla);
+        QFETCH(int, nuevas);
+        Grafico g;
+        g.resize(500, 400);
+        g.setRango(Eje::Inferior, 0, 100);
+        g.setRango(Eje::Izquierdo, 0, 100);
+        g.setRejilla(Eje::Inferior, false);
+        g.setRejilla(Eje::Izquierdo, false);
+        g.setLeyendaVisible(false);
+        if (enPantalla) {
+            g.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&g));
+        }
+        for (double y : {30.0, 70.0}) {
+            Serie* s = g.agregarSerie();
+            s->setColor(Qt::red);
+            s->setPenWidth(6);
+            s->reemplazar({{0, y}, {100, y}});
+        }
+        auto imagen = [&] {
+            if (!enPantalla)
+                return g.imagen(QSize(500, 400));
+            g.viewport()->repaint();
+            return g.viewport()->grab().toImage();
+        };
+        auto rojosEnColumna = [&](const QImage& img) {
+            int rojos = 0;
+            const int x = int(g.valorAPixel(QPointF(50, 0)).x());
+            for (int y = 0; y < img.height(); ++y)
+                rojos += img.pixelColor(x, y) == QColor(Qt::red);
+            return rojos;
+        };
+        QVERIFY(rojosEnColumna(imagen()) >= 8);
+        g.quitarSeries();
+        Serie* nueva = nullptr;
+        if (nuevas > 0) {
+            nueva = g.agregarSerie();
+            nueva->setColor(Qt::blue);
+            nueva->reemplazar({{0, 50}, {100, 50}});
+        }
+        const QImage img = imagen();
+        QCOMPARE(rojosEnColumna(img), 0);
+        if (nueva)
+            QCOMPARE(nueva->xy()->pen().width(), 1);
+    }
+
     // A chart never shown draws its series into a picture all the same.
     void imagenDeUnGraficoNoMostrado() {
         Grafico g;
