@@ -43,6 +43,10 @@ Grafico::Grafico(QWidget* parent, bool ejeFechas) : QChartView(new QChart, paren
     // The chart draws its own legend (see grafico_leyenda.cpp), below the
     // axes in the room its margins keep.
     c->legend()->setVisible(false);
+    // Detached, QtCharts' hidden legend no longer lays the whole chart out
+    // again (every axis label measured anew) each time a series is shown
+    // or hidden.
+    c->legend()->detachFromChart();
     margenesBase_ = c->margins();
     c->setBackgroundRoundness(0);
 
