@@ -142,6 +142,9 @@ public:
     QString texto(int i);
     // The encoding the member is read in (known once a row was read).
     Codificacion codificacion() const { return codificacion_; }
+    // The member has no byte-order mark and is being checked as UTF-8: the
+    // rows handed out may yet have to be read again (NoEsUtf8).
+    bool detectando() const { return detectando_; }
 
 private:
     struct Trozo {

@@ -236,12 +236,14 @@ QString insercion(const Tabla& t, int desde) {
 // Reads one member row by row: empezar() before its first row, porFila for
 // each. A member without byte-order mark that proves not to be UTF-8 is
 // read again from its start as Windows-1252, after what its rows wrote is
-// undone.
+// undone. Only such a member writes under a savepoint: the engine keeps a
+// copy of every page a savepoint's rows reuse, which made replacing a
+// large archive (whose rows reuse the pages just emptied) grow faster than
+// the archive, and the program's own archives always carry the mark.
 template <typename Empezar, typename PorFila>
 void recorrer(const ArchivoZip& zip, const Tabla& t, Escritor* e, Empezar empezar, PorFila porFila) {
     Codificacion codificacion = Codificacion::Detectar;
-    if (e)
-        e->ejecutar("SAVEPOINT miembro");
+    bool punto = false;
     std::vector<Valor> v(size_t(t.columnas.size()));
     for (;;) {
         auto miembro = zip.abrir(t.miembro, t.tope);
@@ -250,17 +252,21 @@ void recorrer(const ArchivoZip& zip, const Tabla& t, Escritor* e, Empezar empeza
         empezar();
         try {
             while (l.siguiente()) {
+                if (e && !punto && l.detectando()) {
+                    e->ejecutar("SAVEPOINT miembro");
+                    punto = true;
+                }
                 leerFila(t, l, v);
                 porFila(l.numero(), v);
             }
             break;
         } catch (const NoEsUtf8&) {
-            if (e)
+            if (punto)
                 e->ejecutar("ROLLBACK TO miembro");
             codificacion = Codificacion::Windows1252;
         }
     }
-    if (e)
+    if (punto)
         e->ejecutar("RELEASE miembro");
 }
 
