@@ -11,14 +11,12 @@
 #include "carpetaprograma.h"
 #include "importacion.h"
 #include "progreso.h"
-#include "zipmemoria.h"
+#include "regionesgrandes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProgressBar>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTextStream>
 
 #include <malloc.h>
@@ -28,10 +26,7 @@
 
 namespace {
 
-QTextStream& salida() {
-    static QTextStream s(stdout);
-    return s;
-}
+using medicion::salida;
 
 // The process's resident memory at its peak since the last reset, KiB.
 qint64 pico() {
@@ -50,52 +45,6 @@ void reiniciarPico() {
         f.write("5"); // the peak starts again from the current size
 }
 
-// The shipped regions file with its curves repeated up to `filas` rows.
-QString regionesDe(const CarpetaPrograma& c, qint64 filas) {
-    const QString mdb = c.archivo("grande.mdb");
-    {
-        QFile f(mdb);
-        f.open(QIODevice::WriteOnly);
-        f.write(store::leerMiembros(c.archivo("data/nucleos.dat"), {"nucleos.mdb"}).value("nucleos.mdb"));
-    }
-    {
-        QSqlDatabase bd = QSqlDatabase::addDatabase("QSQLITE", "grande");
-        bd.setDatabaseName(mdb);
-        bd.open();
-        QSqlQuery q(bd);
-        q.exec("PRAGMA journal_mode = OFF");
-        q.exec("SELECT max(CurvaID), count(*) FROM Curvas");
-        q.next();
-        const qint64 maximo = q.value(0).toLongLong(), cantidad = q.value(1).toLongLong();
-        const qint64 copias = (filas + cantidad - 1) / cantidad;
-        q.exec(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < %1) "
-                              "INSERT INTO Curvas SELECT CurvaID + n * %2, CurvaNucleo, CurvaCultivar, "
-                              "CurvaCondicionHidrica, CurvaSerie || ' ' || n, CurvaCurva, CurvaValorA, CurvaValorB, "
-                              "CurvaValorC, CURVACONDICIONSUELO, CURVAFECHASIEMBRA, curvaporcentajecarbono "
-                              "FROM Curvas, k WHERE CurvaID <= %2")
-                   .arg(copias - 1)
-                   .arg(maximo));
-        q.exec(QStringLiteral("DELETE FROM Curvas WHERE CurvaID IN (SELECT CurvaID FROM Curvas ORDER BY CurvaID "
-                              "LIMIT -1 OFFSET %1)")
-                   .arg(filas));
-        q.exec("SELECT count(*) FROM Curvas");
-        q.next();
-        salida() << "filas de curvas del archivo de regiones: " << q.value(0).toLongLong() << "\n";
-        q.finish();
-        bd.close();
-    }
-    QSqlDatabase::removeDatabase("grande");
-    QFile f(mdb);
-    f.open(QIODevice::ReadOnly);
-    const QString dat = c.archivo("grande.dat");
-    store::escribirZip(dat, {{"nucleos.mdb", f.readAll()}});
-    f.close();
-    QFile::remove(mdb);
-    salida() << "archivo de regiones: " << QFile(dat).size() / 1024 << " KiB\n";
-    salida().flush();
-    return dat;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +52,7 @@ int main(int argc, char** argv) {
     CarpetaPrograma carpeta;
     const qint64 filas = argc > 1 ? QByteArray(argv[1]).toLongLong() : 2'000'000;
     const int veces = argc > 2 ? QByteArray(argv[2]).toInt() : 3;
-    const QString dat = regionesDe(carpeta, filas);
+    const QString dat = regionesGrandes(carpeta, filas);
 
     for (int vez = 0; vez < veces; ++vez) {
         TFProgreso progreso;

@@ -9,7 +9,7 @@
 //   is measured above what the process held before it; last, how restores
 //   and limits grow from the first size to the last.
 // bombas: hostile archives (members that expand to tens of MB) checked.
-// otros: the regions import of about 20,000 curve rows and the compaction
+// otros: the regions import of 20,000 curve rows and the compaction
 //   of a 4 MB database.
 
 #include "basedatos.h"
@@ -18,6 +18,7 @@
 #include "importacion.h"
 #include "lineasrespaldo.h"
 #include "medicion.h"
+#include "regionesgrandes.h"
 #include "respaldo.h"
 #include "zipmemoria.h"
 
@@ -293,46 +294,8 @@ void bombas(QTextStream& out, const CarpetaPrograma& carpeta) {
     }
 }
 
-// A regions file with about 20,000 curve rows, made from the shipped one.
-QString regionesGrandes(const CarpetaPrograma& c) {
-    const QString mdb = c.archivo("grande.mdb");
-    {
-        QFile f(mdb);
-        f.open(QIODevice::WriteOnly);
-        f.write(store::leerMiembros(c.archivo("data/nucleos.dat"), {"nucleos.mdb"}).value("nucleos.mdb"));
-    }
-    {
-        QSqlDatabase bd = QSqlDatabase::addDatabase("QSQLITE", "grande");
-        bd.setDatabaseName(mdb);
-        bd.open();
-        QSqlQuery q(bd);
-        q.exec("SELECT max(CurvaID), count(*) FROM Curvas");
-        q.next();
-        const int maximo = q.value(0).toInt(), cantidad = q.value(1).toInt();
-        for (int k = 1; cantidad * (k + 1) <= 20500; ++k)
-            q.exec(QStringLiteral("INSERT INTO Curvas SELECT CurvaID + %1, CurvaNucleo, CurvaCultivar, "
-                                  "CurvaCondicionHidrica, CurvaSerie || ' %2', CurvaCurva, CurvaValorA, CurvaValorB, "
-                                  "CurvaValorC, CURVACONDICIONSUELO, CURVAFECHASIEMBRA, curvaporcentajecarbono FROM "
-                                  "Curvas WHERE CurvaID <= %3")
-                       .arg(k * maximo)
-                       .arg(k)
-                       .arg(maximo));
-        q.exec("SELECT count(*) FROM Curvas");
-        q.next();
-        QTextStream(stdout) << "filas de curvas del archivo de regiones: " << q.value(0).toInt() << "\n";
-        q.finish();
-        bd.close();
-    }
-    QSqlDatabase::removeDatabase("grande");
-    QFile f(mdb);
-    f.open(QIODevice::ReadOnly);
-    const QString dat = c.archivo("grande.dat");
-    store::escribirZip(dat, {{"nucleos.mdb", f.readAll()}});
-    return dat;
-}
-
 void otros(QTextStream& out, const CarpetaPrograma& carpeta) {
-    const QString dat = regionesGrandes(carpeta);
+    const QString dat = regionesGrandes(carpeta, 20000);
     out << "importación de núcleos: " << texto(medir(5, [&] { store::importacion::importarNucleos(dat); })) << "\n";
 
     // A database of about 4 MB with deleted rows to reclaim.
