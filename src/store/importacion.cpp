@@ -214,7 +214,10 @@ void extraer(const QString& archivoDat, const QString& destino, Vigilancia& v) {
     // Enough of the file's start to tell its format.
     constexpr qsizetype kCabeza = 32;
     QByteArray cabeza;
-    QByteArray trozo(qsizetype(1) << 20, Qt::Uninitialized);
+    // Pieces of 1 MB, or the member's stated size when it is smaller (a
+    // read past that size throws, so a larger piece would never fill).
+    constexpr qint64 kTrozo = qint64(1) << 20;
+    QByteArray trozo(qsizetype(std::clamp<qint64>(miembro->tamano() + 1, 4096, kTrozo)), Qt::Uninitialized);
     for (;;) {
         const qsizetype leidos = miembro->leer(trozo.data(), trozo.size());
         if (leidos == 0)

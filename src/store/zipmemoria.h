@@ -58,6 +58,8 @@ public:
         // ErrorArchivo naming the member.
         qsizetype leer(char* destino, qsizetype maximo);
         QString nombre() const { return nombre_; }
+        // The size the archive states; reading past it throws.
+        qint64 tamano() const { return tamano_; }
 
     private:
         friend class ArchivoZip;
