@@ -162,6 +162,7 @@ void Grafico::aplicarVisibilidades(bool siempre) {
         return;
     visibilidadesPendientes_ = false;
     for (Serie* s : std::as_const(series_)) {
+        s->volcar();
         if (s->visibilidadPendiente_)
             s->aplicarVisibilidad(true);
         if (s->nombrePendiente_)

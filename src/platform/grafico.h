@@ -57,7 +57,8 @@ public:
     ~Serie() override;
 
     Grafico* grafico() const { return grafico_; }
-    QXYSeries* xy() const { return xy_; }
+    // The QtCharts series, with the points given so far handed over.
+    QXYSeries* xy() const;
     Estilo estilo() const { return estilo_; }
     EjeVertical eje() const { return eje_; }
 
@@ -90,7 +91,8 @@ private:
     void aplicarVisibilidad(bool siempre = false);
     void aplicarLapiz();
     void aplicarNombre();
-    // Hands pending points to the chart when the series is shown (or always).
+    // Hands pending points to the chart when the series is shown (or always);
+    // points the chart already holds are not handed again.
     void volcar(bool siempre = false);
 
     Grafico* grafico_;

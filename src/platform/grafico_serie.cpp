@@ -25,9 +25,10 @@ Serie::Serie(Grafico* grafico, Estilo estilo, EjeVertical eje, QXYSeries* xy)
     // series the name they had.
     nombrePendiente_ = true;
     // A reused series may still hold its former points: they go before it
-    // is seen.
+    // is seen (by the next painting or picture), unless points are given
+    // first. A rebuild usually gives it the same ones, which then need no
+    // new layout.
     pendiente_ = xy_->count() > 0;
-    volcar();
     // Shown or hidden as the flags say by the chart's next painting (or
     // picture), unless a flag is set before: in a rebuild the series takes
     // the place of the former one at that position and is usually set as it
@@ -46,7 +47,10 @@ Serie::~Serie() {
 
 void Serie::setActive(bool activa) {
     activa_ = activa;
-    volcar();
+    // Pending points are handed now; taking a reused series' former points
+    // away waits for the painting, as points usually come next.
+    if (!puntos_.isEmpty())
+        volcar();
     aplicarVisibilidad();
     grafico_->marcarEscalas();
     grafico_->leyendaCambiada();
@@ -124,12 +128,18 @@ void Serie::reemplazar(const QList<QPointF>& puntos) {
     grafico_->marcarEscalas();
 }
 
+QXYSeries* Serie::xy() const {
+    const_cast<Serie*>(this)->volcar();
+    return xy_;
+}
+
 void Serie::volcar(bool siempre) {
     if (!pendiente_ || !(siempre || (activa_ && grafico_->isVisible())))
         return;
     pendiente_ = false;
     if (estilo_ != Estilo::Linea || puntos_.size() <= 2 * kPasoTrazo) {
-        xy_->replace(puntos_);
+        if (xy_->points() != puntos_)
+            xy_->replace(puntos_);
         return;
     }
     // A smooth curve drawn through every kPasoTrazo-th point (and its last
@@ -141,7 +151,8 @@ void Serie::volcar(bool siempre) {
         trazo.append(puntos_.at(i)); // read only: the points stay shared with the caller's
     if ((puntos_.size() - 1) % kPasoTrazo != 0)
         trazo.append(puntos_.last());
-    xy_->replace(trazo);
+    if (xy_->points() != trazo)
+        xy_->replace(trazo);
 }
 
 } // namespace platform

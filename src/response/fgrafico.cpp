@@ -157,15 +157,17 @@ void TFGrafico::FormShow() {
     // rebuild).
     msFenologia_.clear();
     std::vector<EscenarioLeido> leidos;
-    int k = 0;
-    for (qryGrilla.primero(); !qryGrilla.eof(); qryGrilla.siguiente()) {
-        k = curvas::siguienteContador(k);
-        leidos.push_back(leerEscenario(k));
-    }
-    // ... then the indices, coefficients and equation texts are stored in
-    // one go ...
     {
+        // One transaction for the reads and the writes: each statement run
+        // on its own takes and lets go of the database's lock.
         store::Transaccion transaccion;
+        int k = 0;
+        for (qryGrilla.primero(); !qryGrilla.eof(); qryGrilla.siguiente()) {
+            k = curvas::siguienteContador(k);
+            leidos.push_back(leerEscenario(k));
+        }
+        // ... then the indices, coefficients and equation texts are stored
+        // in one go ...
         int indice = 0;
         int indiceFenologia = 0;
         std::size_t fila = 0;

@@ -369,6 +369,9 @@ private:
     // milliseconds: every scenario of a region, hybrid and sowing date reads
     // the same ten rows, and a local time costs a look at the time zone.
     QHash<QString, qint64> msFenologia_;
+    // What each grid column was last sized for (its heading, texts and
+    // font): a column whose texts did not change keeps its width.
+    QList<std::size_t> firmasColumnas_;
     qint64 msDeFenologia(const QString& texto);
 
     // ---- Private parts of the concerns, in the same order as above.

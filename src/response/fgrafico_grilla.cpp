@@ -72,11 +72,29 @@ void siguienteCelda(QTableView* grilla) {
 // in its tooltip.
 constexpr int kAnchoMaximoColumna = 320;
 
+// What a column's width follows: its heading, its texts and the font.
+std::size_t firmaColumna(const QTableView* grilla, int c) {
+    const QAbstractItemModel* m = grilla->model();
+    std::size_t firma = qHashMulti(0, m->headerData(c, Qt::Horizontal).toString(), grilla->font().key(),
+                                   m->rowCount());
+    for (int f = 0; f < m->rowCount(); ++f)
+        firma = qHashMulti(firma, m->index(f, c).data().toString());
+    return firma;
+}
+
 // Every shown column as wide as its heading and its texts, up to the limit.
-void ajustarColumnas(QTableView* grilla) {
-    for (int c = 0; c < grilla->model()->columnCount(); ++c) {
+// Measuring texts is the dear part of a rebuild's grid: a column whose
+// texts are those it was last sized for keeps its width.
+void ajustarColumnas(QTableView* grilla, QList<std::size_t>& firmas) {
+    const int columnas = grilla->model()->columnCount();
+    firmas.resize(columnas);
+    for (int c = 0; c < columnas; ++c) {
         if (grilla->isColumnHidden(c))
             continue;
+        const std::size_t firma = firmaColumna(grilla, c);
+        if (firma == firmas[c] && grilla->columnWidth(c) > 0)
+            continue;
+        firmas[c] = firma;
         grilla->resizeColumnToContents(c);
         if (grilla->columnWidth(c) > kAnchoMaximoColumna)
             grilla->setColumnWidth(c, kAnchoMaximoColumna);
@@ -198,11 +216,11 @@ void TFGrafico::conectarGrilla() {
     grilla->setItemDelegate(new CasillaCentrada(grilla));
     // Column widths follow the texts: after each rebuild and each written
     // row (an equation appears or goes with its level).
-    platform::conectar(dtsGrilla, &QAbstractItemModel::modelReset, grilla, [this] { ajustarColumnas(grilla); });
+    platform::conectar(dtsGrilla, &QAbstractItemModel::modelReset, grilla, [this] { ajustarColumnas(grilla, firmasColumnas_); });
     platform::conectar(dtsGrilla, &QAbstractItemModel::dataChanged, grilla,
                        [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
                            if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
-                               ajustarColumnas(grilla);
+                               ajustarColumnas(grilla, firmasColumnas_);
                        });
     for (const QKeySequence& tecla : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* enter = new QShortcut(tecla, grilla);

@@ -5,7 +5,8 @@
 // Run by hand: build/bench/bench_grafico (with --extremos also ranges of
 // orders of magnitude more, which older builds never finished; with
 // --pantalla only the rebuilds and the level toggle on screen, with
-// --escenarios N only N of them).
+// --escenarios N only N of them; --veces N repeats the painted rebuild N
+// times, for a profile).
 
 #include "basedatos.h"
 #include "carpetaprograma.h"
@@ -178,7 +179,9 @@ int main(int argc, char** argv) {
             g->viewport()->installEventFilter(&pinturas);
         hastaPintar(pinturas);
         pinturas.n = 0;
-        const int veces = 20;
+        int veces = 20;
+        if (const qsizetype i = args.indexOf(QStringLiteral("--veces")); i >= 0 && i + 1 < args.size())
+            veces = qMax(1, args[i + 1].toInt());
         const Cifras pintura = medir(veces, [&] {
             v.FormShow();
             hastaPintar(pinturas);

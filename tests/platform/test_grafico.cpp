@@ -59,6 +59,9 @@ QList<QPointF> recta(int desde, int hasta, double pendiente) {
 }
 } // namespace
 
+// What a series that takes a removed one's place is given.
+enum class Puntos { Otros, Ninguno, LosMismos };
+
 class TestGrafico : public QObject {
     Q_OBJECT
 
@@ -165,18 +168,24 @@ private slots:
     // A rebuild hands the removed series' places to the new ones and leaves
     // what they had until the next painting: by then a place nobody took is
     // hidden, and a new series that was given no width has the default one,
-    // on screen as in a picture.
+    // on screen as in a picture. A place taken keeps nothing of its former
+    // points: it shows the points it was given, if any.
     void lugaresSinTomarAlPintar_data() {
         QTest::addColumn<bool>("enPantalla");
         QTest::addColumn<int>("nuevas"); // series added after removing two
-        QTest::newRow("en pantalla, ninguna") << true << 0;
-        QTest::newRow("en pantalla, una") << true << 1;
-        QTest::newRow("en una imagen, ninguna") << false << 0;
-        QTest::newRow("en una imagen, una") << false << 1;
+        QTest::addColumn<Puntos>("puntos"); // what the new series is given
+        for (bool enPantalla : {true, false}) {
+            const char* donde = enPantalla ? "en pantalla" : "en una imagen";
+            QTest::addRow("%s, ninguna", donde) << enPantalla << 0 << Puntos::Otros;
+            QTest::addRow("%s, una", donde) << enPantalla << 1 << Puntos::Otros;
+            QTest::addRow("%s, una sin puntos", donde) << enPantalla << 1 << Puntos::Ninguno;
+            QTest::addRow("%s, una con los mismos puntos", donde) << enPantalla << 1 << Puntos::LosMismos;
+        }
     }
     void lugaresSinTomarAlPintar() {
         QFETCH(bool, enPantalla);
         QFETCH(int, nuevas);
+        QFETCH(Puntos, puntos);
         Grafico g;
         g.resize(500, 400);
         g.setRango(Eje::Inferior, 0, 100);
@@ -200,25 +209,43 @@ private slots:
             g.viewport()->repaint();
             return g.viewport()->grab().toImage();
         };
-        auto rojosEnColumna = [&](const QImage& img) {
-            int rojos = 0;
+        auto enColumna = [&](const QImage& img, const QColor& color) {
+            int cuantos = 0;
             const int x = int(g.valorAPixel(QPointF(50, 0)).x());
-            for (int y = 0; y < img.height(); ++y)
-                rojos += img.pixelColor(x, y) == QColor(Qt::red);
-            return rojos;
+            for (int y = 0; y < img.height(); ++y) {
+                if (color == QColor(Qt::red)) {
+                    cuantos += img.pixelColor(x, y) == color;
+                } else {
+                    // A line of one pixel is antialiased: any pixel leaning
+                    // to the colour counts.
+                    const QColor p = img.pixelColor(x, y);
+                    cuantos += p.blue() - p.red() > 60 && p.blue() - p.green() > 60;
+                }
+            }
+            return cuantos;
         };
-        QVERIFY(rojosEnColumna(imagen()) >= 8);
+        QVERIFY(enColumna(imagen(), Qt::red) >= 8);
         g.quitarSeries();
         Serie* nueva = nullptr;
         if (nuevas > 0) {
             nueva = g.agregarSerie();
             nueva->setColor(Qt::blue);
-            nueva->reemplazar({{0, 50}, {100, 50}});
+            nueva->setActive(true);
+            if (puntos == Puntos::Otros)
+                nueva->reemplazar({{0, 50}, {100, 50}});
+            else if (puntos == Puntos::LosMismos)
+                nueva->reemplazar({{0, 30}, {100, 30}});
         }
         const QImage img = imagen();
-        QCOMPARE(rojosEnColumna(img), 0);
-        if (nueva)
+        QCOMPARE(enColumna(img, Qt::red), 0);
+        if (nuevas > 0) {
+            if (puntos == Puntos::Ninguno)
+                QCOMPARE(enColumna(img, Qt::blue), 0);
+            else
+                QVERIFY(enColumna(img, Qt::blue) >= 1);
+            QCOMPARE(nueva->xy()->count(), puntos == Puntos::Ninguno ? 0 : 2);
             QCOMPARE(nueva->xy()->pen().width(), 1);
+        }
     }
 
     // A chart never shown draws its series into a picture all the same.
