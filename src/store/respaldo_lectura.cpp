@@ -133,6 +133,13 @@ public:
         if (!bd.isOpen() || !h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
             throw ErrorBaseDatos(QStringLiteral("La base de datos no está abierta."));
         db_ = *static_cast<sqlite3* const*>(h.data());
+        // The pages a restore writes stay in memory until its commit: with
+        // the engine's default cache (2 MB) a large archive's pages were
+        // written out and read back during the transaction, a tenth of the
+        // time of a restore of 5,000 analyses. The cache takes only what is
+        // used, and is given back its former size afterwards.
+        cacheAntes_ = entero("PRAGMA cache_size").value_or(-2000);
+        ejecutar("PRAGMA cache_size = -65536");
         // Taking the write lock now: another program holding the database
         // is found before anything is read.
         ejecutar("BEGIN IMMEDIATE");
@@ -143,6 +150,8 @@ public:
             sqlite3_finalize(s);
         if (activa_)
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        const QByteArray cache = "PRAGMA cache_size = " + QByteArray::number(cacheAntes_);
+        sqlite3_exec(db_, cache.constData(), nullptr, nullptr, nullptr);
     }
     Escritor(const Escritor&) = delete;
     Escritor& operator=(const Escritor&) = delete;
@@ -219,6 +228,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    qint64 cacheAntes_ = -2000;
     bool activa_ = false;
     std::vector<sqlite3_stmt*> sentencias_;
 };

@@ -35,6 +35,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <variant>
 
@@ -319,6 +320,36 @@ int main(int argc, char** argv) {
         for (int i = 2; i < argc; ++i)
             cantidades << QByteArray(argv[i]).toInt();
         respaldo(out, carpeta, cantidades.isEmpty() ? QList<int>{1000, 5000} : cantidades);
+    }
+    if (que == "perfil") {
+        // perfil N VECES MODO: only the restore of N analyses, VECES times,
+        // replacing or adding (MODO "agregar"), for a profiler.
+        const int cantidad = argc > 2 ? QByteArray(argv[2]).toInt() : 5000;
+        const int veces = argc > 3 ? QByteArray(argv[3]).toInt() : 20;
+        const bool agregando = argc > 4 && QByteArray(argv[4]) == "agregar";
+        llenarAnalisis(cantidad);
+        const QString copia = carpeta.archivo(QStringLiteral("perfil.zip"));
+        store::respaldo::guardarRespaldo(copia);
+        auto cpu = [] {
+            timespec ts{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+            return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+        };
+        QList<double> ms, msCpu;
+        for (int i = 0; i < veces; ++i) {
+            store::respaldo::reemplazarDatos(copia);
+            QElapsedTimer t;
+            t.start();
+            const double c0 = cpu();
+            if (agregando)
+                store::respaldo::agregarDatos(copia);
+            else
+                store::respaldo::reemplazarDatos(copia);
+            ms.append(t.nsecsElapsed() / 1e6);
+            msCpu.append(cpu() - c0);
+        }
+        out << cantidad << (agregando ? " agregando: " : " reemplazando: ") << texto(medicion::cifras(ms))
+            << "; tiempo de procesador " << texto(medicion::cifras(msCpu)) << "\n";
     }
     if (que.isEmpty() || que == "bombas")
         bombas(out, carpeta);
