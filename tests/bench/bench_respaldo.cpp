@@ -8,6 +8,11 @@
 //   Each job runs 7 times: min, median and p90; the peak memory of a restore
 //   is measured above what the process held before it; last, how restores
 //   and limits grow from the first size to the last.
+// crecimiento [A B VECES]: the growth of both restores and of their limits
+//   from A analyses (1,000) to B (5,000), the two sizes taken in turn VECES
+//   times (15) in one process, so that a slow spell of the machine falls on
+//   both alike: min, median and p90 of each, and the growth of each figure.
+// perfil [N VECES [agregar]]: only the restore of N analyses, for a profiler.
 // bombas: hostile archives (members that expand to tens of MB) checked.
 // otros: the regions import of 20,000 curve rows and the compaction
 //   of a 4 MB database.
@@ -263,6 +268,98 @@ void respaldo(QTextStream& out, const CarpetaPrograma& carpeta, const QList<int>
     }
 }
 
+// Each size of the growth benchmark: its archive, its rows converted for the
+// limit, and the times taken in turn with the other size.
+struct Tamano {
+    int cantidad = 0;
+    QString copia;
+    Filas analisis, escenarios, estado;
+    QList<double> reemplazo, agregado, lectura, crudoReemplazo, crudoAgregado;
+};
+
+void crecimiento(QTextStream& out, const CarpetaPrograma& carpeta, int a, int b, int veces) {
+    using namespace store::respaldo;
+    const QStringList nombres{kMiembroAnalisis, kMiembroEscenarios, kMiembroEstado};
+    QList<Tamano> tamanos(2);
+    tamanos[0].cantidad = a;
+    tamanos[1].cantidad = b;
+    for (Tamano& t : tamanos) {
+        llenarAnalisis(t.cantidad);
+        t.copia = carpeta.archivo(QStringLiteral("crecimiento%1.zip").arg(t.cantidad));
+        guardarRespaldo(t.copia);
+        const auto miembros = store::leerMiembros(t.copia, nombres);
+        t.analisis = convertir(tablaAnalisis(), miembros.value(kMiembroAnalisis));
+        t.escenarios = convertir(tablaEscenarios(), miembros.value(kMiembroEscenarios));
+        t.estado = convertir(tablaEstado(), miembros.value(kMiembroEstado));
+    }
+    auto ms = [](const std::function<void()>& trabajo) {
+        QElapsedTimer r;
+        r.start();
+        trabajo();
+        return double(r.nsecsElapsed()) / 1e6;
+    };
+    for (int i = 0; i < veces; ++i) {
+        for (Tamano& t : tamanos) {
+            // Every timed job starts from the archive's rows alone.
+            reemplazarDatos(t.copia);
+            t.reemplazo << ms([&] { reemplazarDatos(t.copia); });
+            t.agregado << ms([&] { agregarDatos(t.copia); });
+            t.lectura << ms([&] { (void)store::leerMiembros(t.copia, nombres); });
+            reemplazarDatos(t.copia);
+            t.crudoReemplazo << ms([&] {
+                store::Transaccion tr;
+                store::ejecutar("DELETE FROM Analisis");
+                store::ejecutar("DELETE FROM Escenarios");
+                store::ejecutar("DELETE FROM Estado");
+                insertarCrudo(tablaAnalisis(), t.analisis, 0);
+                insertarCrudo(tablaEscenarios(), t.escenarios, 0);
+                insertarCrudo(tablaEstado(), t.estado, 0);
+                tr.confirmar();
+            });
+            Filas nuevos = t.analisis;
+            for (qsizetype k = 0; k < nuevos.size(); ++k)
+                nuevos[k][0] = qint64(t.cantidad + k + 1);
+            t.crudoAgregado << ms([&] {
+                store::Transaccion tr;
+                insertarCrudo(tablaAnalisis(), nuevos, 0);
+                insertarCrudo(tablaEscenarios(), t.escenarios, 1);
+                tr.confirmar();
+            });
+        }
+    }
+    struct Serie {
+        const char* nombre;
+        QList<double> Tamano::*tiempos;
+    };
+    const Serie series[] = {{"recuperación reemplazando", &Tamano::reemplazo},
+                            {"recuperación agregando", &Tamano::agregado},
+                            {"lectura de los miembros", &Tamano::lectura},
+                            {"inserción cruda reemplazando", &Tamano::crudoReemplazo},
+                            {"inserción cruda agregando", &Tamano::crudoAgregado}};
+    out << a << " y " << b << " análisis x 10 escenarios, tomados por turno " << veces << " veces:\n";
+    for (const Serie& s : series) {
+        const Cifras x = medicion::cifras(tamanos[0].*s.tiempos), y = medicion::cifras(tamanos[1].*s.tiempos);
+        out << "  " << s.nombre << ": " << a << ": " << texto(x) << "; " << b << ": " << texto(y)
+            << "; crece " << QString::number(y.minimo / x.minimo, 'f', 2) << " veces en el mínimo, "
+            << QString::number(y.mediana / x.mediana, 'f', 2) << " en la mediana\n";
+    }
+    // The limits: reading plus the raw insert, summed run by run.
+    for (const auto& [nombre, crudo] : {std::pair{"límite reemplazando", &Tamano::crudoReemplazo},
+                                        std::pair{"límite agregando", &Tamano::crudoAgregado}}) {
+        Cifras c[2];
+        for (int k = 0; k < 2; ++k) {
+            QList<double> suma;
+            for (int i = 0; i < veces; ++i)
+                suma << tamanos[k].lectura[i] + (tamanos[k].*crudo)[i];
+            c[k] = medicion::cifras(suma);
+        }
+        out << "  " << nombre << ": " << a << ": " << texto(c[0]) << "; " << b << ": " << texto(c[1]) << "; crece "
+            << QString::number(c[1].minimo / c[0].minimo, 'f', 2) << " veces en el mínimo, "
+            << QString::number(c[1].mediana / c[0].mediana, 'f', 2) << " en la mediana\n";
+    }
+    out.flush();
+}
+
 void bombas(QTextStream& out, const CarpetaPrograma& carpeta) {
     using namespace store::respaldo;
     QByteArray lineas;
@@ -320,6 +417,10 @@ int main(int argc, char** argv) {
         for (int i = 2; i < argc; ++i)
             cantidades << QByteArray(argv[i]).toInt();
         respaldo(out, carpeta, cantidades.isEmpty() ? QList<int>{1000, 5000} : cantidades);
+    }
+    if (que == "crecimiento") {
+        auto arg = [&](int i, int porDefecto) { return argc > i ? QByteArray(argv[i]).toInt() : porDefecto; };
+        crecimiento(out, carpeta, arg(2, 1000), arg(3, 5000), arg(4, 15));
     }
     if (que == "perfil") {
         // perfil N VECES MODO: only the restore of N analyses, VECES times,

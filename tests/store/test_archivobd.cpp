@@ -201,6 +201,35 @@ private slots:
         QCOMPARE(volcado("Estado").size(), 1);
     }
 
+    // A restore is copied into the database file before it is reported
+    // done: the log is synced only when copied, and a power cut before that
+    // would take the restore back.
+    void recuperacionQuedaEnLaBase_data() {
+        QTest::addColumn<QString>("operacion");
+        QTest::newRow("reemplazar") << QStringLiteral("reemplazar");
+        QTest::newRow("agregar") << QStringLiteral("agregar");
+    }
+    void recuperacionQuedaEnLaBase() {
+        QFETCH(QString, operacion);
+        CarpetaPrograma carpeta;
+        const QString archivo = carpeta.archivo("r.zip");
+        store::ejecutar("INSERT INTO Analisis (AnalisisNombre) VALUES ('Lote 1'), ('Lote 2'), ('Lote 3')");
+        store::respaldo::guardarRespaldo(archivo);
+        store::ejecutar("DELETE FROM Analisis WHERE AnalisisID = 2");
+        primero("PRAGMA wal_checkpoint(TRUNCATE)");
+        correrAqui(operacion, carpeta.ruta(), archivo);
+        const QString despues = todo();
+
+        // The database file alone, taken while the program still has it open.
+        const QString copia = carpeta.archivo("copia/");
+        QVERIFY(QDir().mkpath(copia));
+        QVERIFY(QFile::copy(carpeta.archivo("zeagron2.mdb"), copia + "zeagron2.mdb"));
+        tabEstado().cerrar();
+        store::BDGranolex().cerrar();
+        store::BDGranolex().abrir(copia + "zeagron2.mdb");
+        QCOMPARE(todo(), despues);
+    }
+
     void matadoAMedias_data() {
         QTest::addColumn<QString>("operacion");
         QTest::addColumn<int>("parada");
