@@ -184,6 +184,37 @@ void insertarCrudo(const store::respaldo::Tabla& t, const Filas& filas, int desd
     sqlite3_finalize(s);
 }
 
+// The limit of replacing: the three tables emptied and the rows inserted
+// raw, in one transaction.
+void reemplazoCrudo(const Filas& analisis, const Filas& escenarios, const Filas& estado) {
+    using namespace store::respaldo;
+    store::Transaccion t;
+    store::ejecutar("DELETE FROM Analisis");
+    store::ejecutar("DELETE FROM Escenarios");
+    store::ejecutar("DELETE FROM Estado");
+    insertarCrudo(tablaAnalisis(), analisis, 0);
+    insertarCrudo(tablaEscenarios(), escenarios, 0);
+    insertarCrudo(tablaEstado(), estado, 0);
+    t.confirmar();
+}
+
+// The limit of adding: the analyses under the ids given, the scenarios
+// numbered by the database, in one transaction.
+void agregadoCrudo(const Filas& analisis, const Filas& escenarios) {
+    using namespace store::respaldo;
+    store::Transaccion t;
+    insertarCrudo(tablaAnalisis(), analisis, 0);
+    insertarCrudo(tablaEscenarios(), escenarios, 1);
+    t.confirmar();
+}
+
+// The analyses given the ids after the first `desde`.
+Filas renumeradas(Filas analisis, int desde) {
+    for (qsizetype i = 0; i < analisis.size(); ++i)
+        analisis[i][0] = qint64(desde + i + 1);
+    return analisis;
+}
+
 void respaldo(QTextStream& out, const CarpetaPrograma& carpeta, const QList<int>& cantidades) {
     using namespace store::respaldo;
     const QStringList nombres{kMiembroAnalisis, kMiembroEscenarios, kMiembroEstado};
@@ -209,30 +240,13 @@ void respaldo(QTextStream& out, const CarpetaPrograma& carpeta, const QList<int>
         const Filas escenarios = convertir(tablaEscenarios(), miembros.value(kMiembroEscenarios));
         const Filas estado = convertir(tablaEstado(), miembros.value(kMiembroEstado));
         const Cifras lectura = medir(7, [&] { (void)store::leerMiembros(copia, nombres); });
-        const Cifras crudoReemplazo = medir(7, [&] {
-            store::Transaccion t;
-            store::ejecutar("DELETE FROM Analisis");
-            store::ejecutar("DELETE FROM Escenarios");
-            store::ejecutar("DELETE FROM Estado");
-            insertarCrudo(tablaAnalisis(), analisis, 0);
-            insertarCrudo(tablaEscenarios(), escenarios, 0);
-            insertarCrudo(tablaEstado(), estado, 0);
-            t.confirmar();
-        });
-        Filas nuevos = analisis;
+        const Cifras crudoReemplazo = medir(7, [&] { reemplazoCrudo(analisis, escenarios, estado); });
+        const Filas nuevos = renumeradas(analisis, cantidad);
         const Cifras crudoAgregado = medir(
-            7,
-            [&] {
-                store::Transaccion t;
-                insertarCrudo(tablaAnalisis(), nuevos, 0);
-                insertarCrudo(tablaEscenarios(), escenarios, 1);
-                t.confirmar();
-            },
+            7, [&] { agregadoCrudo(nuevos, escenarios); },
             [&] {
                 store::ejecutar("DELETE FROM Escenarios WHERE EscenarioAnalisisID > ?", {cantidad});
                 store::ejecutar("DELETE FROM Analisis WHERE AnalisisID > ?", {cantidad});
-                for (qsizetype i = 0; i < nuevos.size(); ++i)
-                    nuevos[i][0] = qint64(cantidad + i + 1);
             });
         out << "  lectura de los miembros: " << texto(lectura) << "\n";
         out << "  límite reemplazando (lectura + inserción cruda): mediana " << lectura.mediana + crudoReemplazo.mediana
@@ -273,7 +287,7 @@ void respaldo(QTextStream& out, const CarpetaPrograma& carpeta, const QList<int>
 struct Tamano {
     int cantidad = 0;
     QString copia;
-    Filas analisis, escenarios, estado;
+    Filas analisis, escenarios, estado, nuevos;
     QList<double> reemplazo, agregado, lectura, crudoReemplazo, crudoAgregado;
 };
 
@@ -291,6 +305,7 @@ void crecimiento(QTextStream& out, const CarpetaPrograma& carpeta, int a, int b,
         t.analisis = convertir(tablaAnalisis(), miembros.value(kMiembroAnalisis));
         t.escenarios = convertir(tablaEscenarios(), miembros.value(kMiembroEscenarios));
         t.estado = convertir(tablaEstado(), miembros.value(kMiembroEstado));
+        t.nuevos = renumeradas(t.analisis, t.cantidad);
     }
     auto ms = [](const std::function<void()>& trabajo) {
         QElapsedTimer r;
@@ -306,25 +321,8 @@ void crecimiento(QTextStream& out, const CarpetaPrograma& carpeta, int a, int b,
             t.agregado << ms([&] { agregarDatos(t.copia); });
             t.lectura << ms([&] { (void)store::leerMiembros(t.copia, nombres); });
             reemplazarDatos(t.copia);
-            t.crudoReemplazo << ms([&] {
-                store::Transaccion tr;
-                store::ejecutar("DELETE FROM Analisis");
-                store::ejecutar("DELETE FROM Escenarios");
-                store::ejecutar("DELETE FROM Estado");
-                insertarCrudo(tablaAnalisis(), t.analisis, 0);
-                insertarCrudo(tablaEscenarios(), t.escenarios, 0);
-                insertarCrudo(tablaEstado(), t.estado, 0);
-                tr.confirmar();
-            });
-            Filas nuevos = t.analisis;
-            for (qsizetype k = 0; k < nuevos.size(); ++k)
-                nuevos[k][0] = qint64(t.cantidad + k + 1);
-            t.crudoAgregado << ms([&] {
-                store::Transaccion tr;
-                insertarCrudo(tablaAnalisis(), nuevos, 0);
-                insertarCrudo(tablaEscenarios(), t.escenarios, 1);
-                tr.confirmar();
-            });
+            t.crudoReemplazo << ms([&] { reemplazoCrudo(t.analisis, t.escenarios, t.estado); });
+            t.crudoAgregado << ms([&] { agregadoCrudo(t.nuevos, t.escenarios); });
         }
     }
     struct Serie {
@@ -336,13 +334,14 @@ void crecimiento(QTextStream& out, const CarpetaPrograma& carpeta, int a, int b,
                             {"lectura de los miembros", &Tamano::lectura},
                             {"inserción cruda reemplazando", &Tamano::crudoReemplazo},
                             {"inserción cruda agregando", &Tamano::crudoAgregado}};
-    out << a << " y " << b << " análisis x 10 escenarios, tomados por turno " << veces << " veces:\n";
-    for (const Serie& s : series) {
-        const Cifras x = medicion::cifras(tamanos[0].*s.tiempos), y = medicion::cifras(tamanos[1].*s.tiempos);
-        out << "  " << s.nombre << ": " << a << ": " << texto(x) << "; " << b << ": " << texto(y)
-            << "; crece " << QString::number(y.minimo / x.minimo, 'f', 2) << " veces en el mínimo, "
+    auto informar = [&](const char* nombre, const Cifras& x, const Cifras& y) {
+        out << "  " << nombre << ": " << a << ": " << texto(x) << "; " << b << ": " << texto(y) << "; crece "
+            << QString::number(y.minimo / x.minimo, 'f', 2) << " veces en el mínimo, "
             << QString::number(y.mediana / x.mediana, 'f', 2) << " en la mediana\n";
-    }
+    };
+    out << a << " y " << b << " análisis x 10 escenarios, tomados por turno " << veces << " veces:\n";
+    for (const Serie& s : series)
+        informar(s.nombre, medicion::cifras(tamanos[0].*s.tiempos), medicion::cifras(tamanos[1].*s.tiempos));
     // The limits: reading plus the raw insert, summed run by run.
     for (const auto& [nombre, crudo] : {std::pair{"límite reemplazando", &Tamano::crudoReemplazo},
                                         std::pair{"límite agregando", &Tamano::crudoAgregado}}) {
@@ -353,9 +352,7 @@ void crecimiento(QTextStream& out, const CarpetaPrograma& carpeta, int a, int b,
                 suma << tamanos[k].lectura[i] + (tamanos[k].*crudo)[i];
             c[k] = medicion::cifras(suma);
         }
-        out << "  " << nombre << ": " << a << ": " << texto(c[0]) << "; " << b << ": " << texto(c[1]) << "; crece "
-            << QString::number(c[1].minimo / c[0].minimo, 'f', 2) << " veces en el mínimo, "
-            << QString::number(c[1].mediana / c[0].mediana, 'f', 2) << " en la mediana\n";
+        informar(nombre, c[0], c[1]);
     }
     out.flush();
 }
