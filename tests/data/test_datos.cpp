@@ -9,6 +9,7 @@
 #include "consulta.h"
 #include "fuentes.h"
 #include "mapas.h"
+#include "reglasescenario.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -368,13 +369,15 @@ private slots:
                         {s.serieNombre, s.nucleoNombre});
             QVERIFY2(!fechas.isEmpty(), qPrintable(donde));
 
+            // The water list offers "Napa" at every site but where the dialog
+            // takes it away: the curves follow the list, not the other way round.
             QStringList aguas{QStringLiteral("CC"), QStringLiteral("MH"), QStringLiteral("SC")};
-            const int conNapa = contar(QStringLiteral("SELECT count(*) FROM Curvas WHERE CurvaSerie = ? AND "
-                                                      "CurvaNucleo = ? AND CurvaCondicionHidrica = 'NP'"),
-                                       {s.serieNombre, s.nucleoNombre});
-            if (s.nucleo == 2 && s.serie == 6)
-                QCOMPARE(conNapa, 0); // the dialog removes "Napa" here
-            if (conNapa > 0)
+            if (reglas::sinNapa(s.nucleo, s.serie))
+                QCOMPARE(contar(QStringLiteral("SELECT count(*) FROM Curvas WHERE CurvaSerie = ? AND "
+                                               "CurvaNucleo = ? AND CurvaCondicionHidrica = 'NP'"),
+                                {s.serieNombre, s.nucleoNombre}),
+                         0);
+            else
                 aguas << QStringLiteral("NP");
 
             store::Consulta rango;
@@ -386,7 +389,8 @@ private slots:
             for (const QString& fecha : fechas)
                 for (const QString& hibrido : hibridosOfrecidos(s.nucleo, fecha))
                     for (const QString& codigo : codigos) {
-                        double rindeAnterior = 1e9, respuestaAnterior = 1e9;
+                        double rindeAnterior = 1e9, respuestaAnterior = 1e9, respuestaCapacidad = 0;
+                        QList<std::tuple<double, double, double>> capacidad; // P20, P80, Prom. at field capacity
                         for (const QString& agua : aguas) {
                             store::Consulta q;
                             q.abrir(QStringLiteral("SELECT DISTINCT CurvaCurva, CurvaValorA, CurvaValorB, CurvaValorC "
@@ -408,7 +412,9 @@ private slots:
                             QCOMPARE(q.texto("CurvaCurva"), QStringLiteral("Prom."));
                             const double a = q.numero("CurvaValorA"), b = q.numero("CurvaValorB"),
                                          c = q.numero("CurvaValorC");
-                            for (const auto& [ka, kb, kc] : {std::tuple{a20, b20, c20}, {a80, b80, c80}, {a, b, c}}) {
+                            const QList<std::tuple<double, double, double>> niveles{
+                                {a20, b20, c20}, {a80, b80, c80}, {a, b, c}};
+                            for (const auto& [ka, kb, kc] : niveles) {
                                 QVERIFY2(ka >= 3000 && ka <= 9000, qPrintable(clave));
                                 QVERIFY2(optimo(kb, kc) >= 140 && optimo(kb, kc) <= 220, qPrintable(clave));
                             }
@@ -417,12 +423,27 @@ private slots:
                                              y20 = a20 + b20 * N + c20 * N * N;
                                 QVERIFY2(y80 > y && y > y20, qPrintable(clave + " N=" + QString::number(N)));
                             }
-                            // Drier soils yield less and respond less; the water table more.
+                            // Drier soils yield less and respond less; a water table
+                            // within reach yields at least what a profile at field
+                            // capacity does, at every dose and level, and responds as much.
                             const double respuesta = -b * b / (4 * c);
                             if (agua != QStringLiteral("NP")) {
                                 QVERIFY2(a < rindeAnterior && respuesta < respuestaAnterior, qPrintable(clave));
                                 rindeAnterior = a;
                                 respuestaAnterior = respuesta;
+                            }
+                            if (agua == QStringLiteral("CC")) {
+                                capacidad = niveles;
+                                respuestaCapacidad = respuesta;
+                            } else if (agua == QStringLiteral("NP")) {
+                                QVERIFY2(respuesta >= respuestaCapacidad, qPrintable(clave));
+                                for (int k = 0; k < 3; ++k) {
+                                    const auto [ka, kb, kc] = niveles[k];
+                                    const auto [ca, cb, cc] = capacidad[k];
+                                    for (int N = desde; N <= hasta; ++N)
+                                        QVERIFY2(ka + kb * N + kc * N * N >= ca + cb * N + cc * N * N,
+                                                 qPrintable(clave + " N=" + QString::number(N)));
+                                }
                             }
                             ++combinaciones;
                         }

@@ -354,6 +354,8 @@ private slots:
     void demasiadasFilasNoCambianNada() {
         CarpetaPrograma carpeta;
         const auto antes = volcadoRegiones();
+        // The shipped file holds the curve rows of the shipped database.
+        const QString curvas = primero("SELECT count(*) FROM Curvas").toString();
         store::importacion::Avance avance;
         avance.topeFilas = 100;
         QList<int> pasos;
@@ -364,7 +366,8 @@ private slots:
         } catch (const store::ErrorArchivo& e) {
             error = e.mensaje();
         }
-        QVERIFY2(error.startsWith("la tabla Curvas de nucleos.mdb tiene 6768 filas, más de las 100 que puede tener "),
+        QVERIFY2(error.startsWith("la tabla Curvas de nucleos.mdb tiene " + curvas +
+                                  " filas, más de las 100 que puede tener "),
                  qPrintable(error));
         QVERIFY(pasos.isEmpty()); // refused before anything changed
         QCOMPARE(comoTexto(volcadoRegiones()[2]), comoTexto(antes[2]));

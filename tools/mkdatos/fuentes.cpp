@@ -151,22 +151,22 @@ const QVector<Nucleo>& nucleos() {
 
 const QVector<Serie>& series() {
     static const QVector<Serie> s = {
-        {1, QStringLiteral("Pergamino"), QStringLiteral("Argiudol típico"), 'A', 0, 0, 0, 1.00, true},
-        {2, QStringLiteral("Rojas"), QStringLiteral("Argiudol típico"), 'A', 4, -2, -0.05, 0.98, true},
-        {3, QStringLiteral("Ramallo"), QStringLiteral("Argiudol vértico"), 'V', 0, 0, 0, 0.93, true},
-        {4, QStringLiteral("Gahan"), QStringLiteral("Natracualf típico"), 'N', 0, 0, 0, 0.84, true},
-        {5, QStringLiteral("Hughes"), QStringLiteral("Argiudol típico"), 'A', 8, -3, -0.08, 0.96, true},
-        {6, QStringLiteral("Norumbega"), QStringLiteral("Hapludol éntico"), 'E', 0, 0, 0, 0.86, false},
-        {7, QStringLiteral("Lincoln"), QStringLiteral("Hapludol típico"), 'H', 0, 0, 0, 0.95, true},
-        {8, QStringLiteral("Ortiz de Rosas"), QStringLiteral("Hapludol thapto-árgico"), 'T', 0, 0, 0, 0.93, true},
-        {9, QStringLiteral("Piedritas"), QStringLiteral("Natracuol típico"), 'M', 0, 0, 0, 0.83, true},
-        {10, QStringLiteral("Trenque Lauquen"), QStringLiteral("Hapludol típico"), 'H', 6, -2, -0.1, 0.92, true},
-        {11, QStringLiteral("América"), QStringLiteral("Hapludol éntico"), 'E', 3, -1, -0.1, 0.85, false},
-        {12, QStringLiteral("Villegas"), QStringLiteral("Hapludol típico"), 'H', -4, 2, 0.05, 0.94, true},
-        {13, QStringLiteral("Marcos Juárez"), QStringLiteral("Argiudol típico"), 'A', 2, -1, 0.03, 1.00, true},
-        {14, QStringLiteral("Venado Tuerto"), QStringLiteral("Hapludol típico"), 'H', -10, 5, 0.1, 0.97, true},
-        {15, QStringLiteral("Monte Buey"), QStringLiteral("Argiudol típico"), 'A', -2, 1, 0.05, 1.00, true},
-        {16, QStringLiteral("Manantiales"), QStringLiteral("Argiudol ácuico"), 'C', 0, 0, 0, 0.92, true},
+        {1, QStringLiteral("Pergamino"), QStringLiteral("Argiudol típico"), 'A', 0, 0, 0, 1.00},
+        {2, QStringLiteral("Rojas"), QStringLiteral("Argiudol típico"), 'A', 4, -2, -0.05, 0.98},
+        {3, QStringLiteral("Ramallo"), QStringLiteral("Argiudol vértico"), 'V', 0, 0, 0, 0.93},
+        {4, QStringLiteral("Gahan"), QStringLiteral("Natracualf típico"), 'N', 0, 0, 0, 0.84},
+        {5, QStringLiteral("Hughes"), QStringLiteral("Argiudol típico"), 'A', 8, -3, -0.08, 0.96},
+        {6, QStringLiteral("Norumbega"), QStringLiteral("Hapludol éntico"), 'E', 0, 0, 0, 0.86},
+        {7, QStringLiteral("Lincoln"), QStringLiteral("Hapludol típico"), 'H', 0, 0, 0, 0.95},
+        {8, QStringLiteral("Ortiz de Rosas"), QStringLiteral("Hapludol thapto-árgico"), 'T', 0, 0, 0, 0.93},
+        {9, QStringLiteral("Piedritas"), QStringLiteral("Natracuol típico"), 'M', 0, 0, 0, 0.83},
+        {10, QStringLiteral("Trenque Lauquen"), QStringLiteral("Hapludol típico"), 'H', 6, -2, -0.1, 0.92},
+        {11, QStringLiteral("América"), QStringLiteral("Hapludol éntico"), 'E', 3, -1, -0.1, 0.85},
+        {12, QStringLiteral("Villegas"), QStringLiteral("Hapludol típico"), 'H', -4, 2, 0.05, 0.94},
+        {13, QStringLiteral("Marcos Juárez"), QStringLiteral("Argiudol típico"), 'A', 2, -1, 0.03, 1.00},
+        {14, QStringLiteral("Venado Tuerto"), QStringLiteral("Hapludol típico"), 'H', -10, 5, 0.1, 0.97},
+        {15, QStringLiteral("Monte Buey"), QStringLiteral("Argiudol típico"), 'A', -2, 1, 0.05, 1.00},
+        {16, QStringLiteral("Manantiales"), QStringLiteral("Argiudol ácuico"), 'C', 0, 0, 0, 0.92},
     };
     return s;
 }

@@ -73,7 +73,6 @@ struct Serie {
     char tipo; // horizon template, see horizontes()
     double dArena, dArcilla, fMO;
     double productividad; // relative to the best soil of the núcleo
-    bool admiteNapa;      // a water table can lie within the roots' reach
 };
 
 struct Posicion {

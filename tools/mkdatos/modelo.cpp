@@ -36,7 +36,7 @@ double carbono(const Serie& s, int condicionSuelo) {
 }
 
 bool conNapa(const Nucleo& n, const Serie& s) {
-    return n.zonaNapa && s.admiteNapa;
+    return !(n.id == 2 && s.codigo == 6);
 }
 
 QVector<int> hibridos(const Nucleo& n, const QString& fecha) {
@@ -70,6 +70,10 @@ Coeficientes curva(const Nucleo& n, const Serie& s, int hibrido, const QString& 
         optimo -= 6;
         break;
     }
+    // Less water at sowing: less yield, a smaller response and an earlier
+    // optimum. A water table within the roots' reach keeps the crop supplied
+    // through flowering, so it yields and responds a little above a profile
+    // at field capacity and takes more nitrogen to reach its maximum.
     static const double aAgua[] = {1.0, 0.92, 0.85, 1.06};
     static const double rAgua[] = {1.0, 0.80, 0.60, 1.05};
     static const double nAgua[] = {0, -8, -14, 8};

@@ -23,8 +23,11 @@ struct Coeficientes {
 // Carbon percentage of a soil condition 1..4 (1 the best kept soil).
 double carbono(const fuentes::Serie& s, int condicionSuelo);
 
-// Whether the curve table offers the water condition "NP" for the series in
-// the núcleo (a water table within reach of the roots is plausible).
+// Whether the curve table holds the water condition "NP" for the series in
+// the núcleo: wherever the scenario dialog offers "Napa", which is at every
+// site but the Norumbega dune crests of Lincoln (núcleo 2, series 6). A user
+// who knows of a water table under a field can choose it anywhere else, so
+// every such configuration needs its curves.
 bool conNapa(const fuentes::Nucleo& n, const fuentes::Serie& s);
 
 // Hybrids (indexes into fuentes::cultivares()) sown on a date in a núcleo.
