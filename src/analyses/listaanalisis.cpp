@@ -109,7 +109,7 @@ void TFABMAnalisis::AdvSmoothButton5Click() {
         return;
     {
         TFNuevoAnalisis editor(this);
-        editor.AnalisisID = qryAnalisis.entero(QStringLiteral("AnalisisID"));
+        editor.AnalisisID = qryAnalisis.id(QStringLiteral("AnalisisID"));
         editor.Edicion = true;
         editor.qryAnalisis = &qryAnalisis;
         editor.ENombreAnalisis->setText(qryAnalisis.texto(QStringLiteral("AnalisisNombre")));
@@ -125,7 +125,7 @@ void TFABMAnalisis::AdvSmoothButton6Click() {
         return;
     if (!platform::preguntar(QStringLiteral("¿Realmente desea borrar el análisis seleccionado?"), this))
         return;
-    escenarios::borrarAnalisis(qryAnalisis.entero(QStringLiteral("AnalisisID")));
+    escenarios::borrarAnalisis(qryAnalisis.id(QStringLiteral("AnalisisID")));
     const int donde = qryAnalisis.posicion();
     abrirAnalisis();
     qryAnalisis.irA(qMin(donde, qryAnalisis.cantidad() - 1));
@@ -136,7 +136,7 @@ void TFABMAnalisis::btnGraficoClick() {
     // With no analysis listed there is nothing to chart.
     if (qryAnalisis.vacia() || qryAnalisis.eof())
         return;
-    const int id = qryAnalisis.entero(QStringLiteral("AnalisisID"));
+    const qint64 id = qryAnalisis.id(QStringLiteral("AnalisisID"));
     AbrirConsulta(qryAux, QStringLiteral("SELECT * FROM Escenarios WHERE EscenarioAnalisisID = ?"), {id});
     if (qryAux.vacia()) {
         platform::dialogos().mensaje(this,

@@ -305,10 +305,10 @@ void TFNuevoAnalisis::AdvSmoothButton5Click() {
     d->RgAzufre->setItemIndex(qryEscenarios.entero(QStringLiteral("EscenarioModAzufre")));
     d->CBCondHidrica->setCurrentIndex(qryEscenarios.entero(QStringLiteral("EscenarioCondicionHidrica")) - 1);
     d->condiSuelo = quint8(qryEscenarios.entero(QStringLiteral("EscenarioCondicionSuelo")));
-    mostrarHastaGuardar(*d, qryEscenarios.entero(QStringLiteral("EscenarioID")));
+    mostrarHastaGuardar(*d, qryEscenarios.id(QStringLiteral("EscenarioID")));
 }
 
-void TFNuevoAnalisis::mostrarHastaGuardar(TFEscenario& d, int escenarioId) {
+void TFNuevoAnalisis::mostrarHastaGuardar(TFEscenario& d, qint64 escenarioId) {
     const auto aceptable = [&](const QString& nombre) {
         // A new analysis has no scenarios yet: only an empty name is refused.
         if (escenarioId == 0 && !escenarios::analisisGuardado(AnalisisID))

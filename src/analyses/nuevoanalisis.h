@@ -24,7 +24,7 @@ public:
     ~TFNuevoAnalisis() override;
 
     // The analysis edited; 0 while it is not stored.
-    int AnalisisID = 0;
+    qint64 AnalisisID = 0;
     // Opened by the list on a stored analysis, or a new one once its first
     // scenario stored it: name and observations are saved as the user
     // leaves their fields.
@@ -85,7 +85,7 @@ private:
     TFEscenario* nuevoDialogo();
     void seleccionarCultivar(TFEscenario& dialogo, const QVariant& cultivarId);
     // Shows the dialog until it is cancelled or its scenario is saved.
-    void mostrarHastaGuardar(TFEscenario& dialogo, int escenarioId);
+    void mostrarHastaGuardar(TFEscenario& dialogo, qint64 escenarioId);
     void guardarEnAnalisis(const QString& campo, const QString& valor);
 
     store::Consulta qryAnalisisPropio_;

@@ -46,21 +46,21 @@ QString propuestaNombreAnalisis() {
     return QStringLiteral("Análisis ") + QString::number(q.entero(QStringLiteral("CANTIDAD")));
 }
 
-QString propuestaNombreEscenario(int analisisId) {
+QString propuestaNombreEscenario(qint64 analisisId) {
     store::Consulta q;
     q.abrir(QStringLiteral("SELECT COUNT(EscenarioID) + 1 AS cantidad FROM Escenarios WHERE EscenarioAnalisisID = ?"),
             {analisisId});
     return QStringLiteral("Escenario ") + QString::number(q.entero(QStringLiteral("cantidad")));
 }
 
-bool nombreLibre(int analisisId, const QString& nombre, int excluirId) {
+bool nombreLibre(qint64 analisisId, const QString& nombre, qint64 excluirId) {
     // Compared here rather than with SQL's LIKE: LIKE folds only ASCII
     // letters and would take "%" and "_" in a name as wildcards.
     store::Consulta q;
     q.abrir(QStringLiteral("SELECT EscenarioID, EscenarioNombre FROM Escenarios WHERE EscenarioAnalisisID = ?"),
             {analisisId});
     for (q.primero(); !q.eof(); q.siguiente()) {
-        if (excluirId != 0 && q.entero(QStringLiteral("EscenarioID")) == excluirId)
+        if (excluirId != 0 && q.id(QStringLiteral("EscenarioID")) == excluirId)
             continue;
         if (q.texto(QStringLiteral("EscenarioNombre")).compare(nombre, Qt::CaseInsensitive) == 0)
             return false;
@@ -68,7 +68,7 @@ bool nombreLibre(int analisisId, const QString& nombre, int excluirId) {
     return true;
 }
 
-bool analisisGuardado(int analisisId) {
+bool analisisGuardado(qint64 analisisId) {
     store::Consulta q;
     q.abrir(QStringLiteral("SELECT AnalisisID FROM Analisis WHERE AnalisisID = ?"), {analisisId});
     return !q.vacia();
@@ -96,7 +96,7 @@ void columnas(const DatosEscenario& d, QStringList& nombres, QVariantList& valor
 
 } // namespace
 
-int insertarEscenario(int analisisId, const DatosEscenario& datos) {
+qint64 insertarEscenario(qint64 analisisId, const DatosEscenario& datos) {
     QStringList nombres;
     QVariantList valores;
     columnas(datos, nombres, valores);
@@ -108,20 +108,20 @@ int insertarEscenario(int analisisId, const DatosEscenario& datos) {
     store::ejecutar(QStringLiteral("INSERT INTO Escenarios (%1) VALUES (%2)")
                         .arg(nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                     valores);
-    return int(store::ultimoId());
+    return store::ultimoId();
 }
 
-int insertarAnalisisConEscenario(const QString& nombre, const QString& observaciones, const DatosEscenario& datos) {
+qint64 insertarAnalisisConEscenario(const QString& nombre, const QString& observaciones, const DatosEscenario& datos) {
     store::Transaccion t;
     store::ejecutar(QStringLiteral("INSERT INTO Analisis (AnalisisNombre, AnalisisObservaciones) VALUES (?, ?)"),
                     {nombre, observaciones});
-    const int id = int(store::ultimoId());
+    const qint64 id = store::ultimoId();
     insertarEscenario(id, datos);
     t.confirmar();
     return id;
 }
 
-void modificarEscenario(int escenarioId, const DatosEscenario& datos) {
+void modificarEscenario(qint64 escenarioId, const DatosEscenario& datos) {
     QStringList nombres;
     QVariantList valores;
     columnas(datos, nombres, valores);
@@ -133,7 +133,7 @@ void modificarEscenario(int escenarioId, const DatosEscenario& datos) {
         valores);
 }
 
-void borrarAnalisis(int analisisId) {
+void borrarAnalisis(qint64 analisisId) {
     store::Transaccion t;
     store::ejecutar(QStringLiteral("DELETE FROM Escenarios WHERE EscenarioAnalisisID = ?"), {analisisId});
     store::ejecutar(QStringLiteral("DELETE FROM Analisis WHERE AnalisisID = ?"), {analisisId});

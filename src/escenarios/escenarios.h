@@ -45,26 +45,26 @@ public:
 // "Análisis " followed by the number of stored analyses plus one.
 QString propuestaNombreAnalisis();
 // "Escenario " followed by the number of the analysis's scenarios plus one.
-QString propuestaNombreEscenario(int analisisId);
+QString propuestaNombreEscenario(qint64 analisisId);
 
 // Whether no other scenario of the analysis bears the name. Letter case does
 // not count ("Lote" and "LOTE" are the same name, accents included); every
 // other character counts as itself. The scenario excludeId itself is not
 // counted (0: none excluded).
-bool nombreLibre(int analisisId, const QString& nombre, int excluirId = 0);
+bool nombreLibre(qint64 analisisId, const QString& nombre, qint64 excluirId = 0);
 // Whether the analysis is stored.
-bool analisisGuardado(int analisisId);
+bool analisisGuardado(qint64 analisisId);
 
 // Writes a new scenario of a stored analysis; returns its id.
-int insertarEscenario(int analisisId, const DatosEscenario& datos);
+qint64 insertarEscenario(qint64 analisisId, const DatosEscenario& datos);
 // Stores a new analysis together with its first scenario, both or neither;
 // returns the analysis's id.
-int insertarAnalisisConEscenario(const QString& nombre, const QString& observaciones, const DatosEscenario& datos);
+qint64 insertarAnalisisConEscenario(const QString& nombre, const QString& observaciones, const DatosEscenario& datos);
 // Rewrites the columns the dialog gives of a stored scenario (the hybrid only
 // when one matched).
-void modificarEscenario(int escenarioId, const DatosEscenario& datos);
+void modificarEscenario(qint64 escenarioId, const DatosEscenario& datos);
 
 // Deletes the analysis and its scenarios, both or neither.
-void borrarAnalisis(int analisisId);
+void borrarAnalisis(qint64 analisisId);
 
 } // namespace escenarios

@@ -8,7 +8,7 @@
 
 namespace escenarios {
 
-bool nombreAceptable(int analisisId, const QString& nombre, int excluirId) {
+bool nombreAceptable(qint64 analisisId, const QString& nombre, qint64 excluirId) {
     return !nombre.isEmpty() && nombreLibre(analisisId, nombre, excluirId);
 }
 

@@ -18,7 +18,7 @@ inline const QString kNombreRepetido = QStringLiteral("El nombre del escenario n
 // empty, and borne by no other of its scenarios (compared exactly, ignoring
 // letter case, accented capitals included; see nombreLibre). excluirId is
 // the scenario being modified, whose own name does not count (0: none).
-bool nombreAceptable(int analisisId, const QString& nombre, int excluirId = 0);
+bool nombreAceptable(qint64 analisisId, const QString& nombre, qint64 excluirId = 0);
 
 // Shows the dialog modally until the user cancels or confirms a name that
 // aceptable() takes. A refused name shows kNombreRepetido and the dialog

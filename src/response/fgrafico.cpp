@@ -301,7 +301,7 @@ void TFGrafico::FormClose() {
         FFenologia->close();
 }
 
-void MostrarGrafico(int analisisId) {
+void MostrarGrafico(qint64 analisisId) {
     tabEstado().editar();
     tabEstado().asignar(QStringLiteral("AnalisisId"), analisisId);
     tabEstado().publicar();

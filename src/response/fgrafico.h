@@ -436,4 +436,4 @@ extern TFGrafico* FGrafico;
 // row is written and posted, a new window is made into FGrafico (the former
 // one, closed, is freed), its combo takes the id and it is shown. Returns
 // when the user closes it.
-void MostrarGrafico(int analisisId);
+void MostrarGrafico(qint64 analisisId);

@@ -64,7 +64,7 @@ void TFGrafico::conectarEscenarios() {
 void TFGrafico::Button3Click() {
     if (!tabAnalisis.activa() || tabAnalisis.eof())
         return;
-    const int analisis = tabAnalisis.entero(QStringLiteral("AnalisisID"));
+    const qint64 analisis = tabAnalisis.id(QStringLiteral("AnalisisID"));
     std::unique_ptr<TFEscenario> d = nuevoDialogo(*this);
     if (qryGrilla.activa() && !qryGrilla.vacia()) {
         d->ENombreEscenario->setText(escenarios::propuestaNombreEscenario(analisis));
@@ -95,8 +95,8 @@ void TFGrafico::Button3Click() {
 void TFGrafico::Button4Click() {
     if (!qryGrilla.activa() || qryGrilla.vacia() || qryGrilla.eof() || !tabAnalisis.activa() || tabAnalisis.eof())
         return;
-    const int analisis = tabAnalisis.entero(QStringLiteral("AnalisisID"));
-    const int escenario = qryGrilla.entero(QStringLiteral("ESCENARIOID"));
+    const qint64 analisis = tabAnalisis.id(QStringLiteral("AnalisisID"));
+    const qint64 escenario = qryGrilla.id(QStringLiteral("ESCENARIOID"));
     std::unique_ptr<TFEscenario> d = nuevoDialogo(*this);
     prefijarCodigos(*d, qryGrilla);
     d->ENombreEscenario->setText(qryGrilla.texto(QStringLiteral("ESCENARIONOMBRE")));

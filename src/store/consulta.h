@@ -49,6 +49,9 @@ public:
     QString texto(const QString& campo) const { return valor(campo).toString(); }
     double numero(const QString& campo) const { return valor(campo).toDouble(); }
     int entero(const QString& campo) const { return valor(campo).toInt(); }
+    // Ids are whole numbers of 64 bits: read through entero() an id past
+    // 2^31 - 1 would name another row.
+    qint64 id(const QString& campo) const { return valor(campo).toLongLong(); }
     bool logico(const QString& campo) const { return valor(campo).toBool(); }
 
     QStringList campos() const;

@@ -24,7 +24,7 @@ QList<Columna> columnas(Tipo tipo, std::initializer_list<const char*> nombres) {
 
 Tabla hacerAnalisis() {
     Tabla t{QStringLiteral("Analisis"), kMiembroAnalisis, {}, 43, kTopeAnalisis};
-    t.columnas << Columna{QStringLiteral("AnalisisID"), Tipo::Entero}
+    t.columnas << Columna{QStringLiteral("AnalisisID"), Tipo::Id}
                << columnas(Tipo::Texto,
                            {"AnalisisNombre", "AnalisisObservaciones", "AnalisisTituloGrafico", "AnalisisTituloEjeX",
                             "AnalisisTituloEjeY", "AnalisisTituloEjeYSecundario", "AnalisisTituloGrafico2",
@@ -35,13 +35,13 @@ Tabla hacerAnalisis() {
                             "AnalisisGraficoMinimoEjeX2", "AnalisisGraficoMaximoEjeX2", "AnalisisGraficoLimiteEjeX2",
                             "AnalisisGraficoMinimoEjeY2", "AnalisisGraficoMaximoEjeY2", "AnalisisGraficoLimiteEjeY2",
                             "AnalisisGraficoMinimoEjeY3", "AnalisisGraficoMaximoEjeY3", "AnalisisGraficoLimiteEjeY3",
-                            "AnalisisGraficoMinimoEjeY4", "AnalisisGraficoMaximoEjeY4", "AnalisisGraficoLimiteEjeY4",
-                            "AnalisisFertilizanteID"})
+                            "AnalisisGraficoMinimoEjeY4", "AnalisisGraficoMaximoEjeY4", "AnalisisGraficoLimiteEjeY4"})
+               << Columna{QStringLiteral("AnalisisFertilizanteID"), Tipo::Id}
                << columnas(Tipo::Real, {"AnalisisCostoFertTn", "AnalisisNDispRef", "AnalisisNDispRefNitratos0020",
                                         "AnalisisNDispRefNitratos2040", "AnalisisNDispRefNitratos4060",
                                         "AnalisisNDispRefDensidad0020", "AnalisisNDispRefDensidad2040",
                                         "AnalisisNDispRefDensidad4060"})
-               << columnas(Tipo::Entero, {"AnalisisNDispRefFert1ID", "AnalisisNDispRefFert2ID"})
+               << columnas(Tipo::Id, {"AnalisisNDispRefFert1ID", "AnalisisNDispRefFert2ID"})
                << columnas(Tipo::Real, {"AnalisisNDispRefFert1Kg", "AnalisisNDispRefFert2Kg"})
                << Columna{QStringLiteral("AnalisisColor"), Tipo::Entero};
     for (const char* n : {"AnalisisMinimoGrano", "AnalisisMaximoGrano", "AnalisisMinimoFert", "AnalisisMaximoFert"})
@@ -51,7 +51,7 @@ Tabla hacerAnalisis() {
 
 Tabla hacerEscenarios() {
     Tabla t{QStringLiteral("Escenarios"), kMiembroEscenarios, {}, 33, kTopeEscenarios};
-    t.columnas << columnas(Tipo::Entero, {"EscenarioID", "EscenarioAnalisisID"})
+    t.columnas << columnas(Tipo::Id, {"EscenarioID", "EscenarioAnalisisID"})
                << Columna{QStringLiteral("EscenarioNombre"), Tipo::Texto}
                << columnas(Tipo::Entero,
                            {"EscenarioNucleoID", "EscenarioCultivarID", "EscenarioToposecuenciaID",
@@ -77,7 +77,7 @@ Tabla hacerEscenarios() {
 Tabla hacerEstado() {
     return Tabla{QStringLiteral("Estado"),
                  kMiembroEstado,
-                 {{QStringLiteral("AnalisisId"), Tipo::Entero},
+                 {{QStringLiteral("AnalisisId"), Tipo::Id},
                   {QStringLiteral("PrecioTrigo"), Tipo::Real},
                   {QStringLiteral("RegionId"), Tipo::Entero}},
                  3,
@@ -117,6 +117,25 @@ std::optional<QString> textoColumna(const Tabla& t, const Columna& c, const QVar
     const bool esReal = tipo == QMetaType::Double || tipo == QMetaType::Float;
     const bool esTexto = tipo == QMetaType::QString || tipo == QMetaType::QByteArray;
     switch (c.tipo) {
+    case Tipo::Id: {
+        // Written only as the restore takes it back: a whole number.
+        std::optional<qint64> n;
+        if (esReal) {
+            const double x = v.toDouble();
+            if (std::floor(x) == x && x >= -0x1p63 && x < 0x1p63)
+                n = qint64(x);
+        } else if (esTexto) {
+            n = leerEntero(v.toString());
+        } else {
+            bool ok = false;
+            n = v.toLongLong(&ok);
+            if (!ok)
+                n.reset();
+        }
+        if (!n)
+            throw falla(QStringLiteral("\"%1\" no es un id válido").arg(v.toString()));
+        return QString::number(*n);
+    }
     case Tipo::Texto:
         return v.toString();
     case Tipo::Logico:

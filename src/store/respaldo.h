@@ -30,7 +30,9 @@ inline const QString kMiembroAnalisis = QStringLiteral("analisis.txt");
 inline const QString kMiembroEscenarios = QStringLiteral("escenario.txt");
 inline const QString kMiembroEstado = QStringLiteral("estado.txt");
 
-enum class Tipo { Entero, Real, Texto, Logico };
+// Id: the id of an analysis, a scenario or a fertilizer, a whole number of
+// 64 bits and nothing else (no fraction kept, no real beyond its range).
+enum class Tipo { Id, Entero, Real, Texto, Logico };
 
 struct Columna {
     QString nombre;

@@ -77,6 +77,15 @@ Valor valorCampo(const Tabla& t, const Columna& c, LectorFilas& l, int i) {
     // Numbers and yes/no are ASCII in any encoding: read from the bytes.
     const QByteArrayView b = l.bytes(i);
     switch (c.tipo) {
+    case Tipo::Id: {
+        if (b.isEmpty())
+            return {};
+        // A fraction or a number past 64 bits would name no row, or another.
+        const auto n = leerEntero(b);
+        if (!n)
+            throw falla(QStringLiteral("un id válido"));
+        return Valor::deEntero(*n);
+    }
     case Tipo::Texto:
         // A quoted empty value is the empty text, never NULL.
         if (l.vacioDesnudo(i))

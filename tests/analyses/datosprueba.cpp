@@ -168,13 +168,13 @@ void aceptar(TFEscenario& d) {
     }
 }
 
-int crearAnalisis(const QString& nombre, const QString& observaciones) {
+qint64 crearAnalisis(const QString& nombre, const QString& observaciones) {
     store::ejecutar(QStringLiteral("INSERT INTO Analisis (AnalisisNombre, AnalisisObservaciones) VALUES (?, ?)"),
                     {nombre, observaciones});
-    return int(store::ultimoId());
+    return store::ultimoId();
 }
 
-int crearEscenario(int analisisId, const QString& nombre, int nucleo, int serie, int cultivar) {
+qint64 crearEscenario(qint64 analisisId, const QString& nombre, int nucleo, int serie, int cultivar) {
     store::ejecutar(QStringLiteral("INSERT INTO Escenarios (EscenarioAnalisisID, EscenarioNombre, EscenarioNucleoID, "
                                    "EscenarioSerieCodigo, EscenarioToposecuenciaID, EscenarioPosicionEnTopo, "
                                    "EscenarioCultivarID, EscenarioCondicionHidrica, EscenarioCondicionSuelo, "
@@ -182,7 +182,7 @@ int crearEscenario(int analisisId, const QString& nombre, int nucleo, int serie,
                                    "EscenarioModEnfermedad, EscenarioFechaSiembra) "
                                    "VALUES (?, ?, ?, ?, ?, 0, ?, 2, 3, 1.8, 1, 0, 0, '01-Dic')"),
                     {analisisId, nombre, nucleo, serie, kLoma, cultivar});
-    return int(store::ultimoId());
+    return store::ultimoId();
 }
 
 std::unique_ptr<CarpetaPrograma> carpetaConReferencia() {

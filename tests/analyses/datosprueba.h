@@ -70,9 +70,9 @@ void completarYAceptar(TFEscenario& d, const QString& nombre, int nucleo = kPerg
 // Accepts the dialog as it stands (or cancels it when it is not ready).
 void aceptar(TFEscenario& d);
 
-int crearAnalisis(const QString& nombre, const QString& observaciones = {});
-int crearEscenario(int analisisId, const QString& nombre, int nucleo = kPergamino, int serie = kRojas,
-                   int cultivar = 1);
+qint64 crearAnalisis(const QString& nombre, const QString& observaciones = {});
+qint64 crearEscenario(qint64 analisisId, const QString& nombre, int nucleo = kPergamino, int serie = kRojas,
+                      int cultivar = 1);
 
 } // namespace prueba
 

@@ -191,13 +191,14 @@ private slots:
 
     void modificarAnalisis() {
         crearAnalisis(QStringLiteral("Alfa"));
-        const int b = crearAnalisis(QStringLiteral("Beta"), QStringLiteral("Notas\nmás notas"));
+        const qint64 b = crearAnalisis(QStringLiteral("Beta"), QStringLiteral("Notas\nmás notas"));
         crearEscenario(b, QStringLiteral("Uno"));
         TFABMAnalisis l;
         l.FormShow();
         l.dbgAnalisis->setCurrentIndex(l.dbgAnalisis->model()->index(1, 0));
         struct {
-            int id = 0, escenarios = 0;
+            qint64 id = 0;
+            int escenarios = 0;
             bool edicion = false, botones = false;
             QString nombre, observaciones;
         } visto;

@@ -196,17 +196,32 @@ private slots:
     }
     // "Modificar Fertilizantes": the list opens on the analysis's fertilizer;
     // a new one is chosen and stored; closing unchanged changes nothing.
+    // Also with ids past 32 bits, where the urea's id cut to 32 bits names
+    // another fertilizer.
     void modificarFertilizantes_data() {
         QTest::addColumn<bool>("agregar");
         QTest::addColumn<bool>("conFertilizante");
-        QTest::newRow("agrega uno") << true << true;
-        QTest::newRow("cierra sin cambios") << false << true;
-        QTest::newRow("cierra sin cambios, sin fertilizante") << false << false;
+        QTest::addColumn<bool>("idsGrandes");
+        QTest::newRow("agrega uno") << true << true << false;
+        QTest::newRow("cierra sin cambios") << false << true << false;
+        QTest::newRow("cierra sin cambios, sin fertilizante") << false << false << false;
+        QTest::newRow("agrega uno, ids grandes") << true << true << true;
+        QTest::newRow("cierra sin cambios, ids grandes") << false << true << true;
     }
     void modificarFertilizantes() {
         QFETCH(bool, agregar);
         QFETCH(bool, conFertilizante);
-        const economia::Fijo f = economia::preparar();
+        QFETCH(bool, idsGrandes);
+        economia::Fijo f = economia::preparar();
+        if (idsGrandes) {
+            constexpr qint64 k2a32 = Q_INT64_C(4294967296);
+            store::ejecutar(QStringLiteral("UPDATE Fertilizantes SET ID = ID + ?"), {k2a32});
+            store::ejecutar(QStringLiteral("INSERT INTO Fertilizantes (ID, Nombre, PorcentajeNitrogeno, Costo) "
+                                           "VALUES (?, 'Urea cortada', 30, 999)"),
+                            {f.urea});
+            f.urea += k2a32;
+            economia::fijar(f.analisis, QStringLiteral("AnalisisFertilizanteID"), f.urea);
+        }
         if (!conFertilizante)
             economia::fijar(f.analisis, QStringLiteral("AnalisisFertilizanteID"), QVariant());
         auto v = abrir(f.analisis);
