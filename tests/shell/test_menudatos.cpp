@@ -117,6 +117,33 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(store::ErrorArchivo, store::leerMiembros(archivo, {"otro.txt"}));
     }
 
+    // The backup is never written over the program's database or its log,
+    // even by a name that only the added ".zip" would keep apart: the
+    // choice is refused with a message.
+    void guardarSobreLaBaseDeDatos_data() {
+        QTest::addColumn<QString>("sufijo");
+        QTest::newRow("la base") << "";
+        QTest::newRow("el registro -wal") << "-wal";
+        QTest::newRow("el diario -journal") << "-journal";
+    }
+    void guardarSobreLaBaseDeDatos() {
+        QFETCH(QString, sufijo);
+        const QString base = store::BDGranolex().archivo();
+        QFile f(base);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        dialogos().archivos.enqueue(base + sufijo);
+        ventana->Guardardatos1->trigger();
+        QCOMPARE(dialogos().mensajes.size(), 1);
+        QVERIFY2(dialogos().mensajes[0].texto.contains(QStringLiteral("base de datos del programa")),
+                 qPrintable(dialogos().mensajes[0].texto));
+        QVERIFY(dialogos().preguntas.isEmpty());
+        QVERIFY(!QFile::exists(base + sufijo + ".zip"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), antes);
+    }
+
     void guardarCanceladoNoHaceNada() {
         dialogos().archivos.enqueue(QString());
         ventana->Guardardatos1->trigger();
