@@ -1,15 +1,19 @@
-// The print preview: where it opens, and the page label and page buttons
-// following the page shown however the user got there.
+// The print preview: where it opens, the page label and page buttons
+// following the page shown however the user got there, and the check that
+// tells a whole PDF file from one that lost part of its output.
 
+#include "infopdf.h"
 #include "vistaprevia.h"
 
 #include <QAction>
+#include <QFile>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -48,6 +52,8 @@ QScrollBar* barraVertical(platform::VistaPrevia& v) {
 
 using Recorrido = std::function<void(platform::VistaPrevia&)>;
 Q_DECLARE_METATYPE(Recorrido)
+using Dano = std::function<QByteArray(const QByteArray&)>;
+Q_DECLARE_METATYPE(Dano)
 
 class TestVistaPrevia : public QObject {
     Q_OBJECT
@@ -106,6 +112,39 @@ private slots:
         v->resize(v->size() + QSize(100, 0));
         QTest::qWait(20);
         QCOMPARE(v->vista->currentPage(), 2);
+    }
+
+    // A PDF file written whole passes, also with its document information
+    // added; one cut short, or with a piece lost in the middle (a write a
+    // full disk refused while later ones went through), does not.
+    void pdfCompleto_data() {
+        QTest::addColumn<Dano>("danar");
+        QTest::addColumn<bool>("completo");
+        QTest::newRow("entero") << Dano([](const QByteArray& b) { return b; }) << true;
+        QTest::newRow("cortado al final") << Dano([](const QByteArray& b) { return b.chopped(7); }) << false;
+        QTest::newRow("cortado a la mitad") << Dano([](const QByteArray& b) { return b.left(b.size() / 2); }) << false;
+        QTest::newRow("vacío") << Dano([](const QByteArray&) { return QByteArray(); }) << false;
+        QTest::newRow("un trozo perdido en el medio")
+            << Dano([](const QByteArray& b) { return b.left(b.size() / 3) + b.mid(b.size() / 3 + 100); }) << false;
+    }
+    void pdfCompleto() {
+        QFETCH(Dano, danar);
+        QFETCH(bool, completo);
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("informe.pdf"));
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(ruta);
+        QVERIFY(tresPaginas(pdf));
+        auto leer = [&ruta] {
+            QFile f(ruta);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QVERIFY(leer().size() > 1000);
+        QCOMPARE(platform::pdfCompleto(danar(leer())), completo);
+        // The same after an update that adds the subject.
+        QVERIFY(platform::agregarInfoPdf(ruta, {{"Subject", QStringLiteral("Asunto")}}));
+        QCOMPARE(platform::pdfCompleto(danar(leer())), completo);
     }
 
     void siguenLaPaginaMostrada_data() {

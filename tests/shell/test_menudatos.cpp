@@ -6,6 +6,7 @@
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"
+#include "discolleno.h"
 #include "estado.h"
 #include "principal.h"
 #include "progreso.h"
@@ -142,6 +143,30 @@ private slots:
         QVERIFY(!QFile::exists(base + sufijo + ".zip"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), antes);
+    }
+
+    // A backup that does not fit on the disk leaves the old archive as it
+    // was and no temporary file.
+    void guardarEnDiscoLlenoConservaElAnterior() {
+        DiscoLleno disco;
+        QVERIFY2(disco.montado(), qPrintable(disco.error()));
+        const QString archivo = disco.archivo(QStringLiteral("copia.zip"));
+        store::escribirZip(archivo, {{"otro.txt", QByteArray(5000, 'x')}});
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray viejo = f.readAll();
+        f.close();
+        QVERIFY(disco.llenar());
+        dialogos().archivos.enqueue(archivo);
+        dialogos().respuestas.enqueue(true); // replace it
+        ventana->Guardardatos1->trigger();
+        QCOMPARE(dialogos().mensajes.size(), 1);
+        QVERIFY2(dialogos().mensajes[0].texto.startsWith(QStringLiteral("No se pudieron guardar los datos: ")),
+                 qPrintable(dialogos().mensajes[0].texto));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), viejo);
+        QCOMPARE(QDir(disco.carpeta()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("copia.zip"), DiscoLleno::kRelleno}));
     }
 
     void guardarCanceladoNoHaceNada() {
