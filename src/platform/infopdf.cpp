@@ -147,7 +147,8 @@ bool agregarInfoPdf(const QString& ruta, const QList<QPair<QByteArray, QString>>
 
     if (!archivo.open(QIODevice::Append))
         return false;
-    const bool escrito = archivo.write(anexo) == anexo.size();
+    // The write only fills QFile's buffer: a full disk tells at the flush.
+    const bool escrito = archivo.write(anexo) == anexo.size() && archivo.flush();
     archivo.close();
     if (!escrito)
         archivo.resize(pdf.size());

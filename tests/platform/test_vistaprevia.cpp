@@ -6,6 +6,7 @@
 #include "vistaprevia.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QGraphicsView>
 #include <QLabel>
@@ -16,8 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -145,6 +148,41 @@ private slots:
         // The same after an update that adds the subject.
         QVERIFY(platform::agregarInfoPdf(ruta, {{"Subject", QStringLiteral("Asunto")}}));
         QCOMPARE(platform::pdfCompleto(danar(leer())), completo);
+    }
+
+    // A PDF that was written whole is reported written even when its
+    // subject could not be added after it (here the file may not grow past
+    // the report itself).
+    void pdfEscritoSinAsuntoEsUnExito() {
+        QTemporaryDir carpeta;
+        platform::VistaPrevia vista(QStringLiteral("Informe"), tresPaginas, false);
+        const QString ruta = carpeta.filePath(QStringLiteral("informe.pdf"));
+        QVERIFY(vista.exportarPdf(ruta));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray conAsunto = f.readAll();
+        f.close();
+        // The report as Qt wrote it ends at its first end-of-file mark.
+        const qsizetype informe = conAsunto.indexOf("%%EOF") + 6;
+        QVERIFY(informe > 6 && informe < conAsunto.size());
+
+        rlimit antes{};
+        getrlimit(RLIMIT_FSIZE, &antes);
+        const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit corto = antes;
+        corto.rlim_cur = rlim_t(informe);
+        setrlimit(RLIMIT_FSIZE, &corto);
+        platform::FallaEscritura falla;
+        const bool escrito = vista.exportarPdf(ruta, &falla);
+        setrlimit(RLIMIT_FSIZE, &antes);
+        std::signal(SIGXFSZ, senal);
+
+        QVERIFY2(escrito, qPrintable(falla.detalle));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray escritoAhora = f.readAll();
+        QCOMPARE(escritoAhora.size(), informe);
+        QVERIFY(platform::pdfCompleto(escritoAhora));
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"informe.pdf"});
     }
 
     void siguenLaPaginaMostrada_data() {
