@@ -15,6 +15,8 @@ namespace platform {
 struct FallaEscritura {
     int codigo = 0;
     QString detalle;
+    // Already shown to the user by the handler that caught it.
+    bool mostrada = false;
 };
 
 class ArchivoProvisorio {

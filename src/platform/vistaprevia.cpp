@@ -238,7 +238,7 @@ void VistaPrevia::pedirPdf() {
         !preguntar(QStringLiteral("El archivo %1 ya existe. ¿Desea reemplazarlo?").arg(nativa), this))
         return;
     FallaEscritura falla;
-    if (exportarPdf(ruta, &falla))
+    if (exportarPdf(ruta, &falla) || falla.mostrada)
         return;
     const QString causa = reglas_.causa ? reglas_.causa(falla) : falla.detalle;
     error(QStringLiteral("No se pudo guardar el archivo ") + nativa +
@@ -268,11 +268,12 @@ bool VistaPrevia::escribirPdf(const QString& ruta, FallaEscritura& falla) {
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(archivo.ruta());
         pdf.setCreator(QStringLiteral("Zeagron"));
-        const bool bien = protegido([&] { pintado = dibujo_(pdf); });
-        pintado = bien && pintado;
+        falla.mostrada = !protegido([&] { pintado = dibujo_(pdf); });
     }
+    if (falla.mostrada)
+        return false;
     if (!pintado) {
-        falla.detalle = QStringLiteral("no se pudo escribir el informe en el archivo");
+        falla.detalle = QStringLiteral("no se pudo abrir el archivo para escribir el informe");
         return false;
     }
     // Qt's PDF writer tells of no failed write: a file that lost part of

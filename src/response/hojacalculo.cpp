@@ -224,19 +224,18 @@ struct Rechazo {
     QString hoja;
     QString celda;
 
-    // Notes a cell's answer (row and column from 0); true when written.
-    bool anotar(lxw_error resultado, const QString& pestana, lxw_row_t fila, lxw_col_t columna) {
+    // Notes a cell's answer (row and column from 0).
+    void anotar(lxw_error resultado, const QString& pestana, lxw_row_t fila, lxw_col_t columna) {
         if (resultado != LXW_NO_ERROR && codigo == LXW_NO_ERROR) {
             codigo = resultado;
             hoja = pestana;
             celda = referencia(int(fila) + 1, int(columna) + 1);
         }
-        return resultado == LXW_NO_ERROR;
     }
 };
 
 // A sheet being written, with the record of its refusals.
-struct Hojita {
+struct HojaEscrita {
     lxw_worksheet* hoja;
     QString pestana;
     Rechazo& rechazo;
@@ -246,14 +245,14 @@ struct Hojita {
     }
 };
 
-void texto(Hojita& h, int fila, int columna, const QString& t, lxw_format* f) {
+void texto(HojaEscrita& h, int fila, int columna, const QString& t, lxw_format* f) {
     const lxw_row_t r = lxw_row_t(fila - 1);
     const lxw_col_t c = lxw_col_t(columna - 1);
     h.anotar(lx().worksheet_write_string(h.hoja, r, c, t.toUtf8().constData(), f), r, c);
 }
 
 // Captions, fills and column widths of a sheet (rows 1 to 8).
-void formatearHoja(Hojita& h, const Formatos& f, const QString& nombre) {
+void formatearHoja(HojaEscrita& h, const Formatos& f, const QString& nombre) {
     lxw_worksheet* const hoja = h.hoja;
     QHash<int, int> largos; // the longest caption of each column
     auto anotar = [&largos](int columna, const QString& t) {
@@ -453,7 +452,7 @@ QString guardarLibro(const QString& ruta, const QList<Hoja>& hojas) {
                 rechazo.anotar(LXW_ERROR_SHEETNAME_ALREADY_USED, pestanas[i], 0, 0);
                 break;
             }
-            Hojita escrita{hoja, pestanas[i], rechazo};
+            HojaEscrita escrita{hoja, pestanas[i], rechazo};
             formatearHoja(escrita, formatos, h.nombre);
             for (const Celda& c : celdasNumericas(h)) {
                 const lxw_row_t f = lxw_row_t(c.fila - 1);

@@ -2,6 +2,7 @@
 // following the page shown however the user got there, and the check that
 // tells a whole PDF file from one that lost part of its output.
 
+#include "dialogosguionados.h"
 #include "infopdf.h"
 #include "vistaprevia.h"
 
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <sys/resource.h>
 
 namespace {
@@ -183,6 +185,39 @@ private slots:
         QCOMPARE(escritoAhora.size(), informe);
         QVERIFY(platform::pdfCompleto(escritoAhora));
         QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"informe.pdf"});
+    }
+
+    // "Exportar a PDF": a name without extension gets ".pdf"; a report that
+    // fails while drawing is told once, by its own message, and leaves no
+    // file.
+    void exportarAPdf_data() {
+        QTest::addColumn<bool>("falla");
+        QTest::addColumn<QStringList>("archivos");
+        QTest::addColumn<QStringList>("mensajes");
+        QTest::newRow("sin extensión") << false << QStringList{"informe.pdf"} << QStringList{};
+        QTest::newRow("el informe falla")
+            << true << QStringList{} << QStringList{QStringLiteral("El informe no se pudo armar.")};
+    }
+    void exportarAPdf() {
+        QFETCH(bool, falla);
+        QFETCH(QStringList, archivos);
+        QFETCH(QStringList, mensajes);
+        platform::DialogosGuionados dialogos;
+        QTemporaryDir carpeta;
+        // Only the file fails: the preview's own pages draw.
+        platform::VistaPrevia vista(
+            QStringLiteral("Informe"),
+            [falla](QPrinter& p) {
+                if (falla && !p.outputFileName().isEmpty())
+                    throw std::runtime_error("El informe no se pudo armar.");
+                return tresPaginas(p);
+            },
+            false);
+        dialogos.archivos.enqueue(carpeta.filePath(QStringLiteral("informe")));
+        vista.accPdf->trigger();
+        QCOMPARE(dialogos.textos(), mensajes);
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), archivos);
+        QVERIFY(dialogos.inesperados.isEmpty());
     }
 
     void siguenLaPaginaMostrada_data() {
