@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <cctype>
 
 namespace platform {
 namespace {
@@ -15,7 +18,77 @@ QByteArray textoPdf(const QString& texto) {
     return b + '>';
 }
 
+// The words of a PDF file, one after another from a position: runs of
+// anything but white space.
+class Palabras {
+public:
+    Palabras(const QByteArray& pdf, qsizetype desde) : pdf_(pdf), pos_(desde) {}
+    QByteArray siguiente() {
+        while (pos_ < pdf_.size() && std::isspace(static_cast<unsigned char>(pdf_[pos_])))
+            ++pos_;
+        const qsizetype inicio = pos_;
+        while (pos_ < pdf_.size() && !std::isspace(static_cast<unsigned char>(pdf_[pos_])))
+            ++pos_;
+        return pdf_.mid(inicio, pos_ - inicio);
+    }
+    qsizetype posicion() const { return pos_; }
+
+private:
+    const QByteArray& pdf_;
+    qsizetype pos_;
+};
+
 } // namespace
+
+bool pdfCompleto(const QByteArray& pdf) {
+    if (!pdf.trimmed().endsWith("%%EOF"))
+        return false;
+    const qsizetype inicioXref = pdf.lastIndexOf("startxref");
+    if (inicioXref < 0)
+        return false;
+    bool ok = false;
+    qint64 xref = Palabras(pdf, inicioXref + 9).siguiente().toLongLong(&ok);
+    if (!ok)
+        return false;
+    QSet<qint64> vistas;
+    // The last table first, then each one its trailer names as the previous.
+    while (xref > 0) {
+        if (xref >= pdf.size() || vistas.contains(xref))
+            return false;
+        vistas.insert(xref);
+        Palabras p(pdf, xref);
+        if (p.siguiente() != "xref")
+            return false;
+        for (QByteArray t = p.siguiente(); t != "trailer"; t = p.siguiente()) {
+            bool ok1 = false, ok2 = false;
+            const qint64 primero = t.toLongLong(&ok1);
+            const qint64 cantidad = p.siguiente().toLongLong(&ok2);
+            if (!ok1 || !ok2 || cantidad < 0 || cantidad > pdf.size())
+                return false;
+            for (qint64 i = 0; i < cantidad; ++i) {
+                const qint64 posicion = p.siguiente().toLongLong(&ok1);
+                const int generacion = p.siguiente().toInt(&ok2);
+                const QByteArray tipo = p.siguiente();
+                if (!ok1 || !ok2)
+                    return false;
+                if (tipo == "f")
+                    continue;
+                const QByteArray cabeza =
+                    QByteArray::number(primero + i) + ' ' + QByteArray::number(generacion) + " obj";
+                if (tipo != "n" || posicion < 0 || pdf.mid(posicion, cabeza.size()) != cabeza)
+                    return false;
+            }
+        }
+        const qsizetype finTrailer = pdf.indexOf("startxref", p.posicion());
+        if (finTrailer < 0)
+            return false;
+        const QRegularExpressionMatch previa =
+            QRegularExpression(QStringLiteral("/Prev\\s+(\\d+)"))
+                .match(QString::fromLatin1(pdf.mid(p.posicion(), finTrailer - p.posicion())));
+        xref = previa.hasMatch() ? previa.captured(1).toLongLong() : 0;
+    }
+    return true;
+}
 
 bool agregarInfoPdf(const QString& ruta, const QList<QPair<QByteArray, QString>>& entradas) {
     QFile archivo(ruta);
@@ -74,7 +147,8 @@ bool agregarInfoPdf(const QString& ruta, const QList<QPair<QByteArray, QString>>
 
     if (!archivo.open(QIODevice::Append))
         return false;
-    const bool escrito = archivo.write(anexo) == anexo.size();
+    // The write only fills QFile's buffer: a full disk tells at the flush.
+    const bool escrito = archivo.write(anexo) == anexo.size() && archivo.flush();
     archivo.close();
     if (!escrito)
         archivo.resize(pdf.size());

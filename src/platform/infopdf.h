@@ -16,4 +16,10 @@ namespace platform {
 // as a PDF file with a cross-reference table or cannot be written.
 bool agregarInfoPdf(const QString& ruta, const QList<QPair<QByteArray, QString>>& entradas);
 
+// Whether a written PDF file is whole: it ends with its end-of-file mark and
+// every object its cross-reference tables list (the updates' too) stands
+// where they say. A writer that lost part of its output (a full disk) leaves
+// a file that fails this, though the writer reported nothing.
+bool pdfCompleto(const QByteArray& pdf);
+
 } // namespace platform

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStorageInfo>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace platform {
 
@@ -218,26 +220,88 @@ void VistaPrevia::imprimir() {
 }
 
 void VistaPrevia::pedirPdf() {
-    QString ruta = dialogos().guardarArchivo(this, QStringLiteral("Exportar a PDF"),
-                                             QStringLiteral("Archivo PDF (*.pdf)"), QStringLiteral("pdf"));
-    if (ruta.isEmpty())
+    // The dialog does not ask about an existing file: it would ask about the
+    // name typed, not about the file really written.
+    const QString elegido = dialogos().guardarArchivoSinConfirmar(this, QStringLiteral("Exportar a PDF"),
+                                                                  QStringLiteral("Archivo PDF (*.pdf)"), QString());
+    if (elegido.isEmpty())
         return;
-    if (!exportarPdf(ruta))
-        error(QStringLiteral("No se pudo guardar el archivo ") + QDir::toNativeSeparators(ruta) + QStringLiteral("."),
-              this);
+    QString ruta = elegido;
+    if (QFileInfo(ruta).suffix().isEmpty())
+        ruta += QStringLiteral(".pdf");
+    const QString nativa = QDir::toNativeSeparators(ruta);
+    if (const QString rechazo = reglas_.rechazo ? reglas_.rechazo({elegido, ruta}) : QString(); !rechazo.isEmpty()) {
+        error(rechazo, this);
+        return;
+    }
+    if (QFileInfo::exists(ruta) &&
+        !preguntar(QStringLiteral("El archivo %1 ya existe. ¿Desea reemplazarlo?").arg(nativa), this))
+        return;
+    FallaEscritura falla;
+    if (exportarPdf(ruta, &falla) || falla.mostrada)
+        return;
+    const QString causa = reglas_.causa ? reglas_.causa(falla) : falla.detalle;
+    error(QStringLiteral("No se pudo guardar el archivo ") + nativa +
+              (causa.isEmpty() ? QString() : QStringLiteral(": ") + causa) + QStringLiteral("."),
+          this);
 }
 
-bool VistaPrevia::exportarPdf(const QString& ruta) {
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(ruta);
-    pdf.setCreator(QStringLiteral("Zeagron"));
+bool VistaPrevia::exportarPdf(const QString& ruta, FallaEscritura* falla) {
+    FallaEscritura f;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool pintado = false;
-    const bool bien = protegido([&] { pintado = dibujo_(pdf); });
+    const bool escrito = escribirPdf(ruta, f);
     QApplication::restoreOverrideCursor();
+    if (!escrito && falla)
+        *falla = f;
+    return escrito;
+}
+
+bool VistaPrevia::escribirPdf(const QString& ruta, FallaEscritura& falla) {
+    ArchivoProvisorio archivo(ruta);
+    if (!archivo.creado()) {
+        falla = archivo.falla();
+        return false;
+    }
+    bool pintado = false;
+    {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(archivo.ruta());
+        pdf.setCreator(QStringLiteral("Zeagron"));
+        falla.mostrada = !protegido([&] { pintado = dibujo_(pdf); });
+    }
+    if (falla.mostrada)
+        return false;
+    if (!pintado) {
+        falla.detalle = QStringLiteral("no se pudo abrir el archivo para escribir el informe");
+        return false;
+    }
+    // Qt's PDF writer tells of no failed write: a file that lost part of
+    // its output is found by reading it back. With no room left on its disk
+    // the cause is known.
+    auto entero = [&archivo] {
+        QFile f(archivo.ruta());
+        return f.open(QIODevice::ReadOnly) && pdfCompleto(f.readAll());
+    };
+    auto incompleto = [&] {
+        QStorageInfo disco(QFileInfo(archivo.ruta()).absolutePath());
+        const bool lleno = disco.isValid() && disco.bytesAvailable() < std::max(disco.blockSize(), 1);
+        falla.codigo = lleno ? ENOSPC : 0;
+        falla.detalle = lleno ? QString() : QStringLiteral("el archivo escrito quedó incompleto");
+        return false;
+    };
+    if (!entero())
+        return incompleto();
     // The file is written once the drawing ends; its subject goes in after.
-    return bien && pintado && agregarInfoPdf(ruta, {{"Subject", kAsuntoPdf}});
+    // Without it the report is still whole.
+    agregarInfoPdf(archivo.ruta(), {{"Subject", kAsuntoPdf}});
+    if (!entero())
+        return incompleto();
+    if (!archivo.confirmar()) {
+        falla = archivo.falla();
+        return false;
+    }
+    return true;
 }
 
 } // namespace platform

@@ -4,8 +4,11 @@
 // to a PDF file. The report draws itself on whatever printer it is given (the
 // preview's, the real printer's, a PDF file's), every time anew.
 
+#include "archivoprovisorio.h"
+
 #include <QDialog>
 #include <QRect>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,6 +19,17 @@ class QPrinter;
 class QToolBar;
 
 namespace platform {
+
+// What the caller, who knows the program's files, says of the PDF files the
+// preview writes (the platform knows nothing of the database). Without them
+// any path may be written and a failure is told in the system's words.
+struct ReglasPdf {
+    // Why a file may not be written at any of the paths (the name chosen,
+    // the name written), ready to show; "" when it may.
+    std::function<QString(const QStringList& rutas)> rechazo;
+    // The cause of a failed write in words, with its detail.
+    std::function<QString(const FallaEscritura& falla)> causa;
+};
 
 class VistaPrevia : public QDialog {
     Q_OBJECT
@@ -52,9 +66,14 @@ public:
     // The subject of the PDF files the preview writes.
     static inline const QString kAsuntoPdf = QStringLiteral("Zeagron Exportación PDF");
 
-    // Writes the report into a PDF file (an existing file is replaced); false
-    // when the file could not be written.
-    bool exportarPdf(const QString& ruta);
+    void fijarReglas(ReglasPdf reglas) { reglas_ = std::move(reglas); }
+
+    // Writes the report into a PDF file. The file is written beside the
+    // target and put in its place only once whole, so an existing file is
+    // either replaced by the complete report or left as it was. False, with
+    // the reason in falla, when the file could not be written; the document
+    // information (its subject) is a nicety whose failure is not one.
+    bool exportarPdf(const QString& ruta, FallaEscritura* falla = nullptr);
 
 public slots:
     void imprimir();
@@ -72,8 +91,11 @@ private:
     void alPrincipio();
     bool sinRecorrer_ = true;
 
+    bool escribirPdf(const QString& ruta, FallaEscritura& falla);
+
     Dibujo dibujo_;
     QPrinter* impresora_;
+    ReglasPdf reglas_;
 };
 
 } // namespace platform

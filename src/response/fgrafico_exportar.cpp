@@ -9,6 +9,7 @@
 #include "hojacalculo.h"
 #include "manejadores.h"
 #include "numeros.h"
+#include "salidas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,12 +110,17 @@ void TFGrafico::ExportarXL(ConsultaEditable& qry) {
     // file name cannot hold.
     QString propuesto = tabAnalisis.valor(QStringLiteral("AnalisisNombre")).toString();
     propuesto.replace(u'/', u'_').replace(u'\\', u'_');
-    QString ruta = platform::dialogos().guardarArchivoSinConfirmar(
+    const QString elegido = platform::dialogos().guardarArchivoSinConfirmar(
         this, QString(), QStringLiteral("Archivo de Excel (*.xlsx)"), propuesto);
-    if (ruta.isEmpty())
+    if (elegido.isEmpty())
         return;
+    QString ruta = elegido;
     if (!ruta.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         ruta += QStringLiteral(".xlsx");
+    if (const QString rechazo = store::rechazoSalida({elegido, ruta}); !rechazo.isEmpty()) {
+        platform::error(rechazo, this);
+        return;
+    }
     const QFileInfo archivo(ruta);
     if (archivo.exists() && !platform::preguntar(QStringLiteral("El archivo ") + archivo.fileName() +
                                                      QStringLiteral(" ya existe, desea reemplazarlo?"),
@@ -128,9 +134,8 @@ void TFGrafico::ExportarXL(ConsultaEditable& qry) {
         falla = hojacalculo::guardarLibro(ruta, hojas);
     }
     if (!falla.isEmpty()) {
-        platform::error(QStringLiteral("No se pudo guardar el archivo ") + QDir::toNativeSeparators(ruta) +
-                            QStringLiteral("."),
-                        this);
+        platform::error(
+            QStringLiteral("No se pudo guardar el archivo %1: %2.").arg(QDir::toNativeSeparators(ruta), falla), this);
         return;
     }
     if (platform::preguntar(QStringLiteral("Exportación finalizada, desea abrir el archivo ahora?"), this))

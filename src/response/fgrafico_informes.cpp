@@ -9,6 +9,7 @@
 #include "informes.h"
 #include "manejadores.h"
 #include "numeros.h"
+#include "salidas.h"
 #include "vistaprevia.h"
 
 #include <QAction>
@@ -41,6 +42,13 @@ const QString kSqlInforme = QStringLiteral(
     "AND ES.ESCENARIOMODAZUFRE = DM.CODIGOAZUFRE "
     "AND (ES.ESCENARIOP80 = TRUE OR ES.ESCENARIOP20 = TRUE OR ES.ESCENARIOPROM = TRUE) "
     "AND ANA.ANALISISID = ? ORDER BY ESCENARIOID");
+
+// The program's rules for the PDF files of its reports: never over its
+// database, failures told by the rule of every message.
+platform::ReglasPdf reglasPdf() {
+    return {&store::rechazoSalida,
+            [](const platform::FallaEscritura& f) { return store::explicarEscritura(f.codigo, f.detalle); }};
+}
 
 // A chart of the window as the reports draw it.
 informes::Dibujo dibujoDe(platform::Grafico* g) {
@@ -86,6 +94,7 @@ void TFGrafico::btnImprimirGraficoClick() {
     platform::VistaPrevia vista(
         QStringLiteral("Imprimir gráficos"), [datos](QPrinter& p) { return informes::imprimirGraficos(p, datos); },
         true, this);
+    vista.fijarReglas(reglasPdf());
     vista.exec();
 }
 
@@ -122,6 +131,7 @@ void TFGrafico::btnInformeClick() {
     platform::VistaPrevia vista(
         QStringLiteral("Informe"), [datos](QPrinter& p) { return informes::imprimirEscenarios(p, datos); }, false,
         this);
+    vista.fijarReglas(reglasPdf());
     vista.exec();
 }
 

@@ -1,18 +1,19 @@
 #include "hojacalculo.h"
 
+#include "archivoprovisorio.h"
+#include "basedatos.h"
 #include "bibliotecadinamica.h"
+#include "salidas.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
+#include <QLocale>
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
-#include <cstdio>
 #include <locale.h>
 
 namespace hojacalculo {
@@ -66,6 +67,8 @@ const FuncionesLibro& lx() {
 }
 
 constexpr int kFilaPrimeraDosis = 9;
+// The longest text a cell holds, in characters.
+constexpr int kTextoMaximo = 32767;
 constexpr int kFilaUltimaDosis = 24;
 constexpr int kDosisInicial = 40;
 constexpr int kPasoDosis = 10;
@@ -213,47 +216,115 @@ struct Formatos {
     }
 };
 
-void texto(lxw_worksheet* hoja, int fila, int columna, const QString& t, lxw_format* f) {
-    lx().worksheet_write_string(hoja, lxw_row_t(fila - 1), lxw_col_t(columna - 1), t.toUtf8().constData(), f);
+// The first write the library refused, and where: the library answers each
+// cell on its own, and a workbook with a cell missing must not pass for a
+// whole one.
+struct Rechazo {
+    lxw_error codigo = LXW_NO_ERROR;
+    QString hoja;
+    QString celda;
+
+    // Notes a cell's answer (row and column from 0).
+    void anotar(lxw_error resultado, const QString& pestana, lxw_row_t fila, lxw_col_t columna) {
+        if (resultado != LXW_NO_ERROR && codigo == LXW_NO_ERROR) {
+            codigo = resultado;
+            hoja = pestana;
+            celda = referencia(int(fila) + 1, int(columna) + 1);
+        }
+    }
+};
+
+// A sheet being written, with the record of its refusals.
+struct HojaEscrita {
+    lxw_worksheet* hoja;
+    QString pestana;
+    Rechazo& rechazo;
+
+    void anotar(lxw_error resultado, lxw_row_t fila, lxw_col_t columna) {
+        rechazo.anotar(resultado, pestana, fila, columna);
+    }
+};
+
+void texto(HojaEscrita& h, int fila, int columna, const QString& t, lxw_format* f) {
+    const lxw_row_t r = lxw_row_t(fila - 1);
+    const lxw_col_t c = lxw_col_t(columna - 1);
+    h.anotar(lx().worksheet_write_string(h.hoja, r, c, t.toUtf8().constData(), f), r, c);
 }
 
 // Captions, fills and column widths of a sheet (rows 1 to 8).
-void formatearHoja(lxw_worksheet* hoja, const Formatos& f, const QString& nombre) {
+void formatearHoja(HojaEscrita& h, const Formatos& f, const QString& nombre) {
+    lxw_worksheet* const hoja = h.hoja;
     QHash<int, int> largos; // the longest caption of each column
     auto anotar = [&largos](int columna, const QString& t) {
         largos[columna] = std::max(largos.value(columna), int(t.size()));
     };
-    lx().worksheet_merge_range(hoja, 0, 0, 0, 9, nombre.toUtf8().constData(), f.tituloAmarillo);
-    lx().worksheet_write_blank(hoja, 1, 0, f.verdeNegrita);
+    // The merge writes its text without telling whether the cell took it:
+    // the name goes in by a write of its own, which does tell.
+    h.anotar(lx().worksheet_merge_range(hoja, 0, 0, 0, 9, "", f.tituloAmarillo), 0, 0);
+    texto(h, 1, 1, nombre, f.tituloAmarillo);
+    h.anotar(lx().worksheet_write_blank(hoja, 1, 0, f.verdeNegrita), 1, 0);
     for (int c = 0; c < 9; ++c) {
-        texto(hoja, 2, 2 + c, QString::fromUtf8(kParametros[c]), f.verdeNegrita);
+        texto(h, 2, 2 + c, QString::fromUtf8(kParametros[c]), f.verdeNegrita);
         anotar(2 + c, QString::fromUtf8(kParametros[c]));
     }
     for (int n = 0; n < 3; ++n) {
-        texto(hoja, 3 + n, 1, QString::fromUtf8(kNiveles[n]), f.negrita);
+        texto(h, 3 + n, 1, QString::fromUtf8(kNiveles[n]), f.negrita);
         anotar(1, QString::fromUtf8(kNiveles[n]));
         const int c0 = columnaGrupo(n);
-        lx().worksheet_merge_range(hoja, 5, lxw_col_t(c0 - 1 - (n == 0 ? 1 : 0)), 5, lxw_col_t(c0 + 4), kNiveles[n],
-                                   f.amarillo);
+        const lxw_col_t desde = lxw_col_t(c0 - 1 - (n == 0 ? 1 : 0));
+        h.anotar(lx().worksheet_merge_range(hoja, 5, desde, 5, lxw_col_t(c0 + 4), kNiveles[n], f.amarillo), 5, desde);
         for (int j = 0; j < 6; ++j) {
-            texto(hoja, 7, c0 + j, QString::fromUtf8(kTitulos[j].titulo), f.verdeNegrita);
-            texto(hoja, 8, c0 + j, QString::fromUtf8(kTitulos[j].unidad), f.verde);
+            texto(h, 7, c0 + j, QString::fromUtf8(kTitulos[j].titulo), f.verdeNegrita);
+            texto(h, 8, c0 + j, QString::fromUtf8(kTitulos[j].unidad), f.verde);
             anotar(c0 + j, QString::fromUtf8(kTitulos[j].titulo));
             anotar(c0 + j, QString::fromUtf8(kTitulos[j].unidad));
         }
     }
-    texto(hoja, 7, 1, QStringLiteral("Nitrógeno"), f.verdeNegrita);
-    texto(hoja, 8, 1, QStringLiteral("Kg/Ha."), f.verde);
+    texto(h, 7, 1, QStringLiteral("Nitrógeno"), f.verdeNegrita);
+    texto(h, 8, 1, QStringLiteral("Kg/Ha."), f.verde);
     anotar(1, QStringLiteral("Nitrógeno"));
     for (int c : {8, 15}) { // the gaps between the groups
-        lx().worksheet_write_blank(hoja, 6, lxw_col_t(c - 1), f.blancoNegrita);
-        lx().worksheet_write_blank(hoja, 7, lxw_col_t(c - 1), f.blanco);
+        h.anotar(lx().worksheet_write_blank(hoja, 6, lxw_col_t(c - 1), f.blancoNegrita), 6, lxw_col_t(c - 1));
+        h.anotar(lx().worksheet_write_blank(hoja, 7, lxw_col_t(c - 1), f.blanco), 7, lxw_col_t(c - 1));
     }
     // The library cannot fit widths itself: about one unit per character of
     // the longest caption, a little more for the bold ones.
-    for (auto it = largos.cbegin(); it != largos.cend(); ++it)
-        lx().worksheet_set_column(hoja, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value() * 1.1 + 2,
-                                  nullptr);
+    for (auto it = largos.cbegin(); it != largos.cend(); ++it) {
+        const lxw_col_t c = lxw_col_t(it.key() - 1);
+        h.anotar(lx().worksheet_set_column(hoja, c, c, it.value() * 1.1 + 2, nullptr), 0, c);
+    }
+}
+
+// A failure of the library in words: the cell it refused, or the cause of a
+// failed file operation (errno as the library left it) with the library's
+// and the system's texts as detail.
+QString explicarFalla(lxw_error codigo, int sistema, const Rechazo& rechazo) {
+    QString detalle = QString::fromUtf8(lx().lxw_strerror(codigo)).trimmed();
+    while (detalle.endsWith(u'.')) // the message adds its own
+        detalle.chop(1);
+    switch (codigo) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return store::explicarEscritura(sistema, detalle);
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return store::conDetalle(QStringLiteral("no hay memoria suficiente"), detalle);
+    default:
+        break;
+    }
+    if (rechazo.codigo == LXW_NO_ERROR)
+        return store::conDetalle(QStringLiteral("la biblioteca de hojas de cálculo rechazó el libro"), detalle);
+    const QString donde = QStringLiteral("la celda %1 de la hoja \"%2\"").arg(rechazo.celda, rechazo.hoja);
+    if (codigo == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+        return store::conDetalle(
+            donde + QStringLiteral(" no admite un texto de más de %1 caracteres").arg(QLocale().toString(kTextoMaximo)),
+            detalle);
+    return store::conDetalle(donde + QStringLiteral(" no se pudo escribir"), detalle);
 }
 
 } // namespace
@@ -354,23 +425,19 @@ QString guardarLibro(const QString& ruta, const QList<Hoja>& hojas) {
     } catch (const store::ErrorBiblioteca& e) {
         return e.mensaje();
     }
-    const QFileInfo destino(ruta);
-    QTemporaryFile temporal(
-        destino.absoluteDir().filePath(QStringLiteral(".") + destino.fileName() + QStringLiteral(".XXXXXX")));
-    temporal.setAutoRemove(false);
-    if (!temporal.open())
-        return temporal.errorString();
-    const QString rutaTemporal = temporal.fileName();
-    temporal.close();
+    platform::ArchivoProvisorio archivo(ruta);
+    if (!archivo.creado())
+        return store::explicarEscritura(archivo.falla().codigo, archivo.falla().detalle);
 
     lxw_error resultado = LXW_NO_ERROR;
+    Rechazo rechazo;
+    int sistema = 0;
     {
         const NumerosC numeros;
-        lxw_workbook* libro = lx().workbook_new(QFile::encodeName(rutaTemporal).constData());
-        if (!libro) {
-            QFile::remove(rutaTemporal);
-            return QStringLiteral("no se pudo crear el libro");
-        }
+        lxw_workbook* libro = lx().workbook_new(QFile::encodeName(archivo.ruta()).constData());
+        if (!libro)
+            return store::conDetalle(QStringLiteral("no hay memoria suficiente"),
+                                     QStringLiteral("no se pudo crear el libro"));
         const Formatos formatos(libro);
         QStringList nombres;
         for (const Hoja& h : hojas)
@@ -378,41 +445,35 @@ QString guardarLibro(const QString& ruta, const QList<Hoja>& hojas) {
         const QStringList pestanas = nombresPestanas(nombres);
         if (hojas.isEmpty())
             lx().workbook_add_worksheet(libro, "Hoja1");
-        for (qsizetype i = 0; i < hojas.size(); ++i) {
+        for (qsizetype i = 0; i < hojas.size() && rechazo.codigo == LXW_NO_ERROR; ++i) {
             const Hoja& h = hojas[i];
             lxw_worksheet* hoja = lx().workbook_add_worksheet(libro, pestanas[i].toUtf8().constData());
             if (!hoja) {
-                resultado = LXW_ERROR_SHEETNAME_ALREADY_USED;
+                rechazo.anotar(LXW_ERROR_SHEETNAME_ALREADY_USED, pestanas[i], 0, 0);
                 break;
             }
-            formatearHoja(hoja, formatos, h.nombre);
+            HojaEscrita escrita{hoja, pestanas[i], rechazo};
+            formatearHoja(escrita, formatos, h.nombre);
             for (const Celda& c : celdasNumericas(h)) {
                 const lxw_row_t f = lxw_row_t(c.fila - 1);
                 const lxw_col_t col = lxw_col_t(c.columna - 1);
-                if (c.formula.isEmpty())
-                    lx().worksheet_write_number(hoja, f, col, c.valor, nullptr);
-                else
-                    lx().worksheet_write_formula_num(hoja, f, col, c.formula.toUtf8().constData(), nullptr, c.valor);
+                escrita.anotar(c.formula.isEmpty()
+                                   ? lx().worksheet_write_number(hoja, f, col, c.valor, nullptr)
+                                   : lx().worksheet_write_formula_num(hoja, f, col, c.formula.toUtf8().constData(),
+                                                                      nullptr, c.valor),
+                               f, col);
             }
         }
+        // The library frees the workbook in its close, whatever happened.
+        errno = 0;
         const lxw_error cierre = lx().workbook_close(libro);
-        if (resultado == LXW_NO_ERROR)
-            resultado = cierre;
+        sistema = errno;
+        resultado = rechazo.codigo != LXW_NO_ERROR ? rechazo.codigo : cierre;
     }
-    if (resultado != LXW_NO_ERROR) {
-        QFile::remove(rutaTemporal);
-        return QString::fromUtf8(lx().lxw_strerror(resultado));
-    }
-    // The temporary file is private to its owner; the workbook gets the
-    // permissions of an ordinary new file.
-    QFile::setPermissions(rutaTemporal, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                            QFileDevice::ReadOther);
-    // rename() replaces the old file in one step, so it is never half written.
-    if (std::rename(QFile::encodeName(rutaTemporal).constData(),
-                    QFile::encodeName(destino.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(rutaTemporal);
-        return QStringLiteral("no se pudo reemplazar el archivo");
-    }
+    if (resultado != LXW_NO_ERROR)
+        return explicarFalla(resultado, sistema, rechazo);
+    if (!archivo.confirmar())
+        return store::explicarEscritura(archivo.falla().codigo, archivo.falla().detalle);
     return {};
 }
 

@@ -57,8 +57,10 @@ QString problema(const Hoja& hoja);
 
 // Writes the workbook at ruta. The file is written beside it under a
 // temporary name and put in its place only once complete, so a failure
-// leaves whatever file was there untouched. An empty list gives one empty
-// sheet "Hoja1". Returns "" on success, else the reason of the failure.
+// leaves whatever file was there untouched. Every cell the library refuses
+// (a text longer than a cell holds) fails the whole workbook. An empty list
+// gives one empty sheet "Hoja1". Returns "" on success, else the cause of
+// the failure in words, with the library's text as detail.
 QString guardarLibro(const QString& ruta, const QList<Hoja>& hojas);
 
 } // namespace hojacalculo

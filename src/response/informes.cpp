@@ -54,6 +54,14 @@ public:
         p.drawText(rect(x, y, ancho, h), t, opcion(alineacion));
         return h;
     }
+    // One line ending at the right edge `derecha`, centred in a box of
+    // the given width or, when wider, as wide as the text, so that it is
+    // never pushed past the printable area.
+    void lineaHasta(double derecha, double y, double ancho, const QString& t) {
+        const double necesario = p.fontMetrics().horizontalAdvance(t) / k;
+        const double caja = std::max(ancho, necesario);
+        linea(derecha - caja, y, caja, t, Qt::AlignHCenter);
+    }
     // One line, not wrapped: a caption in a box of its own.
     void linea(double x, double y, double ancho, const QString& t, Qt::Alignment alineacion = Qt::AlignLeft) {
         p.drawText(rect(x, y, ancho, linea()), int(alineacion | Qt::AlignTop | Qt::TextDontClip), t);
@@ -67,8 +75,10 @@ private:
     }
 };
 
+// The date in Spanish whatever the system's language, with the month's
+// short name, so that no reader takes the day for the month.
 QString textoFecha(const QDate& fecha) {
-    return QLocale().toString(fecha, QLocale::ShortFormat);
+    return QLocale(QLocale::Spanish, QLocale::Argentina).toString(fecha, QStringLiteral("d MMM yyyy"));
 }
 
 void dibujarGrafico(Lienzo& l, const Dibujo& dibujo, const QRectF& cajaMm, const QSize& tamano) {
@@ -89,7 +99,7 @@ void paginaGrafico(Lienzo& l, const QString& titulo, const QString& fecha, const
     l.fuente(8, true);
     l.linea(2, 1, kAnchoApaisado - 22, titulo);
     l.fuente(10, true);
-    l.linea(kAnchoApaisado - 18, 1, 18, fecha, Qt::AlignHCenter);
+    l.lineaHasta(kAnchoApaisado, 1, 18, fecha);
     if (punteada) {
         QPen lapiz(Qt::black, 0.2 * l.k, Qt::DotLine);
         l.p.setPen(lapiz);
@@ -108,7 +118,7 @@ void paginaGrafico(Lienzo& l, const QString& titulo, const QString& fecha, const
 double cabecera(Lienzo& l, const InformeEscenarios& d) {
     l.fuente(9, true);
     l.linea(0, 0, 160, kTitulo);
-    l.linea(169, 0, 20, textoFecha(d.fecha), Qt::AlignHCenter);
+    l.lineaHasta(169 + 20, 0, 20, textoFecha(d.fecha));
     l.fuente(10, true);
     l.linea(0, 5, kAnchoVertical, QStringLiteral("Informe de rendimiento en función del N disponible"),
             Qt::AlignHCenter);

@@ -11,6 +11,7 @@
 #include "importacion.h"
 #include "progreso.h"
 #include "respaldo.h"
+#include "salidas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,6 +85,10 @@ void TFMain::Guardardatos1Click() {
     if (elegido.isEmpty())
         return;
     const QString archivo = archivoDeRespaldo(elegido);
+    if (const QString rechazo = store::rechazoSalida({elegido, archivo}); !rechazo.isEmpty()) {
+        platform::error(rechazo, this);
+        return;
+    }
     if (QFileInfo::exists(archivo) &&
         !platform::preguntar(
             QStringLiteral("El archivo %1 ya existe. ¿Desea reemplazarlo?").arg(QDir::toNativeSeparators(archivo)),

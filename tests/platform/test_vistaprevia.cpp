@@ -1,19 +1,28 @@
-// The print preview: where it opens, and the page label and page buttons
-// following the page shown however the user got there.
+// The print preview: where it opens, the page label and page buttons
+// following the page shown however the user got there, and the check that
+// tells a whole PDF file from one that lost part of its output.
 
+#include "dialogosguionados.h"
+#include "infopdf.h"
 #include "vistaprevia.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <sys/resource.h>
 
 namespace {
 
@@ -48,6 +57,8 @@ QScrollBar* barraVertical(platform::VistaPrevia& v) {
 
 using Recorrido = std::function<void(platform::VistaPrevia&)>;
 Q_DECLARE_METATYPE(Recorrido)
+using Dano = std::function<QByteArray(const QByteArray&)>;
+Q_DECLARE_METATYPE(Dano)
 
 class TestVistaPrevia : public QObject {
     Q_OBJECT
@@ -106,6 +117,107 @@ private slots:
         v->resize(v->size() + QSize(100, 0));
         QTest::qWait(20);
         QCOMPARE(v->vista->currentPage(), 2);
+    }
+
+    // A PDF file written whole passes, also with its document information
+    // added; one cut short, or with a piece lost in the middle (a write a
+    // full disk refused while later ones went through), does not.
+    void pdfCompleto_data() {
+        QTest::addColumn<Dano>("danar");
+        QTest::addColumn<bool>("completo");
+        QTest::newRow("entero") << Dano([](const QByteArray& b) { return b; }) << true;
+        QTest::newRow("cortado al final") << Dano([](const QByteArray& b) { return b.chopped(7); }) << false;
+        QTest::newRow("cortado a la mitad") << Dano([](const QByteArray& b) { return b.left(b.size() / 2); }) << false;
+        QTest::newRow("vacío") << Dano([](const QByteArray&) { return QByteArray(); }) << false;
+        QTest::newRow("un trozo perdido en el medio")
+            << Dano([](const QByteArray& b) { return b.left(b.size() / 3) + b.mid(b.size() / 3 + 100); }) << false;
+    }
+    void pdfCompleto() {
+        QFETCH(Dano, danar);
+        QFETCH(bool, completo);
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("informe.pdf"));
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(ruta);
+        QVERIFY(tresPaginas(pdf));
+        auto leer = [&ruta] {
+            QFile f(ruta);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QVERIFY(leer().size() > 1000);
+        QCOMPARE(platform::pdfCompleto(danar(leer())), completo);
+        // The same after an update that adds the subject.
+        QVERIFY(platform::agregarInfoPdf(ruta, {{"Subject", QStringLiteral("Asunto")}}));
+        QCOMPARE(platform::pdfCompleto(danar(leer())), completo);
+    }
+
+    // A PDF that was written whole is reported written even when its
+    // subject could not be added after it (here the file may not grow past
+    // the report itself).
+    void pdfEscritoSinAsuntoEsUnExito() {
+        QTemporaryDir carpeta;
+        platform::VistaPrevia vista(QStringLiteral("Informe"), tresPaginas, false);
+        const QString ruta = carpeta.filePath(QStringLiteral("informe.pdf"));
+        QVERIFY(vista.exportarPdf(ruta));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray conAsunto = f.readAll();
+        f.close();
+        // The report as Qt wrote it ends at its first end-of-file mark.
+        const qsizetype informe = conAsunto.indexOf("%%EOF") + 6;
+        QVERIFY(informe > 6 && informe < conAsunto.size());
+
+        rlimit antes{};
+        getrlimit(RLIMIT_FSIZE, &antes);
+        const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit corto = antes;
+        corto.rlim_cur = rlim_t(informe);
+        setrlimit(RLIMIT_FSIZE, &corto);
+        platform::FallaEscritura falla;
+        const bool escrito = vista.exportarPdf(ruta, &falla);
+        setrlimit(RLIMIT_FSIZE, &antes);
+        std::signal(SIGXFSZ, senal);
+
+        QVERIFY2(escrito, qPrintable(falla.detalle));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray escritoAhora = f.readAll();
+        QCOMPARE(escritoAhora.size(), informe);
+        QVERIFY(platform::pdfCompleto(escritoAhora));
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"informe.pdf"});
+    }
+
+    // "Exportar a PDF": a name without extension gets ".pdf"; a report that
+    // fails while drawing is told once, by its own message, and leaves no
+    // file.
+    void exportarAPdf_data() {
+        QTest::addColumn<bool>("falla");
+        QTest::addColumn<QStringList>("archivos");
+        QTest::addColumn<QStringList>("mensajes");
+        QTest::newRow("sin extensión") << false << QStringList{"informe.pdf"} << QStringList{};
+        QTest::newRow("el informe falla")
+            << true << QStringList{} << QStringList{QStringLiteral("El informe no se pudo armar.")};
+    }
+    void exportarAPdf() {
+        QFETCH(bool, falla);
+        QFETCH(QStringList, archivos);
+        QFETCH(QStringList, mensajes);
+        platform::DialogosGuionados dialogos;
+        QTemporaryDir carpeta;
+        // Only the file fails: the preview's own pages draw.
+        platform::VistaPrevia vista(
+            QStringLiteral("Informe"),
+            [falla](QPrinter& p) {
+                if (falla && !p.outputFileName().isEmpty())
+                    throw std::runtime_error("El informe no se pudo armar.");
+                return tresPaginas(p);
+            },
+            false);
+        dialogos.archivos.enqueue(carpeta.filePath(QStringLiteral("informe")));
+        vista.accPdf->trigger();
+        QCOMPARE(dialogos.textos(), mensajes);
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), archivos);
+        QVERIFY(dialogos.inesperados.isEmpty());
     }
 
     void siguenLaPaginaMostrada_data() {

@@ -8,6 +8,7 @@
 #include "baseventana.h"
 #include "combobusqueda.h"
 #include "consulta.h"
+#include "discolleno.h"
 #include "estado.h"
 #include "fgrafico.h"
 #include "grafico.h"
@@ -434,10 +435,70 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &antes);
         std::signal(SIGXFSZ, senal);
 
-        QCOMPARE(tomarMensajes(), QStringList{"No se pudo guardar el archivo " + QDir::toNativeSeparators(ruta) + "."});
+        // The cause in words, with the system's own after it.
+        const QStringList vistos = tomarMensajes();
+        QCOMPARE(vistos.size(), 1);
+        QVERIFY2(vistos[0].startsWith("No se pudo guardar el archivo " + QDir::toNativeSeparators(ruta) +
+                                      ": el archivo es más grande de lo que el sistema permite (detalle: "),
+                 qPrintable(vistos[0]));
+        QVERIFY2(vistos[0].contains("File too large"), qPrintable(vistos[0]));
         QCOMPARE(contenido(ruta), viejo);
         QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"libro.xlsx"});
         QCOMPARE(dialogos().preguntas.size(), 1); // no final question
+    }
+
+    // A workbook that does not fit on the disk leaves the old file as it
+    // was and no temporary file, and the message keeps the system's words.
+    void libroEnDiscoLlenoConservaElAnterior() {
+        DiscoLleno disco;
+        QVERIFY2(disco.montado(), qPrintable(disco.error()));
+        const Sitio s = sitioReferencia();
+        insertarSitioReferencia(s);
+        const int an = analisisReferencia(QStringLiteral("Campaña"));
+        insertarEscenario(an, s, QStringLiteral("Lote"));
+        auto v = abrir(an);
+        const QString ruta = disco.archivo(QStringLiteral("libro.xlsx"));
+        const QByteArray viejo(20000, 'v');
+        QVERIFY(disco.escribir(QStringLiteral("libro.xlsx"), viejo));
+        QVERIFY(disco.llenar());
+
+        dialogos().archivos.enqueue(ruta);
+        dialogos().respuestas.enqueue(true); // replace it
+        v->Button7->click();
+        const QStringList vistos = tomarMensajes();
+        QCOMPARE(vistos.size(), 1);
+        QVERIFY2(vistos[0].startsWith("No se pudo guardar el archivo " + QDir::toNativeSeparators(ruta) +
+                                      ": el disco está lleno (detalle: "),
+                 qPrintable(vistos[0]));
+        QVERIFY2(vistos[0].contains("No space left on device"), qPrintable(vistos[0]));
+        QCOMPARE(contenido(ruta), viejo);
+        QCOMPARE(QDir(disco.carpeta()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("libro.xlsx"), DiscoLleno::kRelleno}));
+        QCOMPARE(dialogos().preguntas.size(), 1); // no final question
+    }
+
+    // A cell the library refuses (a text past the 32,767 characters a cell
+    // holds) fails the export: no workbook without its title is reported
+    // finished, and no file is left.
+    void celdaRechazadaFallaLaExportacion() {
+        const Sitio s = sitioReferencia();
+        insertarSitioReferencia(s);
+        const int an = analisisReferencia(QStringLiteral("Largo"));
+        const QString nombre = QString(QStringLiteral("Lote largo ")).repeated(9091).left(100000);
+        insertarEscenario(an, s, nombre);
+        auto v = abrir(an);
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("largo.xlsx"));
+        dialogos().archivos.enqueue(ruta);
+        v->Button7->click();
+        const QStringList vistos = tomarMensajes();
+        QCOMPARE(vistos.size(), 1);
+        QVERIFY2(vistos[0].startsWith("No se pudo guardar el archivo " + QDir::toNativeSeparators(ruta) + ": "),
+                 qPrintable(vistos[0].left(300)));
+        QVERIFY2(vistos[0].contains("A1") && vistos[0].contains("32.767"), qPrintable(vistos[0].left(300)));
+        QVERIFY2(vistos[0].size() < 600, "el mensaje no repite el nombre entero");
+        QVERIFY(dialogos().preguntas.isEmpty()); // no final question
+        QVERIFY(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
     void analisisSinEscenarios() {

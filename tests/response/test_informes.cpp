@@ -7,6 +7,7 @@
 #include "baseventana.h"
 #include "combobusqueda.h"
 #include "consulta.h"
+#include "discolleno.h"
 #include "estado.h"
 #include "fgrafico.h"
 #include "grafico.h"
@@ -18,7 +19,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -58,6 +62,19 @@ Pdf leerPdf(const QString& ruta) {
         pdf.textos.append(doc.getAllText(p).text());
     }
     return pdf;
+}
+
+QByteArray contenido(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A date as the reports print it: in Spanish, with the month's short name,
+// whatever the system's language.
+QString fechaImpresa(const QDate& d) {
+    static const char* const meses[12] = {"ene", "feb", "mar",  "abr", "may", "jun",
+                                          "jul", "ago", "sept", "oct", "nov", "dic"};
+    return QStringLiteral("%1 %2 %3").arg(d.day()).arg(QLatin1String(meses[d.month() - 1])).arg(d.year());
 }
 
 QString sinBlancos(QString t) {
@@ -181,6 +198,16 @@ class TestInformes : public BaseVentana {
         return leerPdf(ruta);
     }
 
+    // Runs a report's button and, in its preview, "Exportar a PDF", which
+    // takes its answers from the scripted dialogs.
+    bool exportarDesdeLaVista(QPushButton* boton) {
+        return modal([boton] { boton->click(); },
+                     [](QWidget* w) {
+                         if (auto* vista = qobject_cast<platform::VistaPrevia*>(w))
+                             vista->accPdf->trigger();
+                     });
+    }
+
 private slots:
     void informeDeGraficos() {
         auto v = abrirEnPantalla(analisisInforme(46));
@@ -192,7 +219,7 @@ private slots:
             QCOMPARE(qRound(t.width()), 842); // A4 landscape, in points
             QCOMPARE(qRound(t.height()), 595);
         }
-        const QString fecha = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+        const QString fecha = fechaImpresa(QDate::currentDate());
         for (const QString& t : pdf.textos) {
             QVERIFY(t.contains(informes::kTitulo));
             QVERIFY(t.contains(fecha));
@@ -311,6 +338,138 @@ private slots:
         const QRectF r = informes::ajustar(imagen, QRectF(0, 0, 190, 145.2));
         QVERIFY(std::abs(r.x() - esperado.x()) < 1e-6 && std::abs(r.y() - esperado.y()) < 1e-6);
         QVERIFY(std::abs(r.width() - esperado.width()) < 1e-6 && std::abs(r.height() - esperado.height()) < 1e-6);
+    }
+
+    // Under a system language other than Spanish the date is still printed
+    // in Spanish, and whole inside the printable area of each page.
+    void fechaEnEspanolYEntera_data() {
+        QTest::addColumn<bool>("graficos"); // the charts report, else the scenario report
+        QTest::newRow("Imprimir gráficos") << true;
+        QTest::newRow("Informe") << false;
+    }
+    void fechaEnEspanolYEntera() {
+        QFETCH(bool, graficos);
+        struct Local {
+            QLocale antes = QLocale();
+            ~Local() { QLocale::setDefault(antes); }
+        } guarda;
+        QLocale::setDefault(QLocale::c());
+        auto v = abrirEnPantalla(analisisInforme(46));
+        QVERIFY(v);
+        const QString ruta = salida.filePath(QStringLiteral("fecha.pdf"));
+        dialogos().archivos.enqueue(ruta);
+        if (QFileInfo::exists(ruta))
+            dialogos().respuestas.enqueue(true);
+        QVERIFY(exportarDesdeLaVista(graficos ? v->btnImprimirGrafico : v->btnInforme));
+        QPdfDocument doc;
+        QCOMPARE(doc.load(ruta), QPdfDocument::Error::None);
+        QCOMPARE(doc.pageCount(), 2);
+        const QString fecha = fechaImpresa(QDate::currentDate());
+        const double margen = 10 / 25.4 * 72; // points
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QString texto = doc.getAllText(p).text();
+            const qsizetype en = texto.indexOf(fecha);
+            QVERIFY2(en >= 0, qPrintable(QStringLiteral("página %1: %2").arg(p + 1).arg(texto.left(120))));
+            const QRectF caja = doc.getSelectionAtIndex(p, int(en), int(fecha.size())).boundingRectangle();
+            const QRectF imprimible =
+                QRectF(QPointF(0, 0), doc.pagePointSize(p)).adjusted(margen, margen, -margen, -margen);
+            QVERIFY2(imprimible.adjusted(-0.5, -0.5, 0.5, 0.5).contains(caja),
+                     qPrintable(QStringLiteral("página %1: la fecha ocupa x %2 a %3 de %4")
+                                    .arg(p + 1)
+                                    .arg(caja.left())
+                                    .arg(caja.right())
+                                    .arg(imprimible.right())));
+        }
+    }
+
+    // A PDF whose name has no extension is written with ".pdf" after it; a
+    // name with one is kept.
+    void pdfConExtension_data() {
+        QTest::addColumn<QString>("elegido");
+        QTest::addColumn<QString>("escrito");
+        QTest::newRow("sin extensión") << "informe"
+                                       << "informe.pdf";
+        QTest::newRow("con .PDF") << "Informe.PDF"
+                                  << "Informe.PDF";
+    }
+    void pdfConExtension() {
+        QFETCH(QString, elegido);
+        QFETCH(QString, escrito);
+        auto v = abrirEnPantalla(analisisInforme(46));
+        QVERIFY(v);
+        QTemporaryDir carpeta;
+        dialogos().archivos.enqueue(carpeta.filePath(elegido));
+        QVERIFY(exportarDesdeLaVista(v->btnInforme));
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{escrito});
+        QCOMPARE(leerPdf(carpeta.filePath(escrito)).paginas, 2);
+    }
+
+    // A PDF that does not fit on the disk leaves the old file as it was and
+    // no temporary file, and the message says why.
+    void pdfEnDiscoLlenoConservaElAnterior() {
+        DiscoLleno disco;
+        QVERIFY2(disco.montado(), qPrintable(disco.error()));
+        const QByteArray viejo = QByteArray("%PDF-1.4 anterior\n").repeated(1000);
+        QVERIFY(disco.escribir(QStringLiteral("informe.pdf"), viejo));
+        QVERIFY(disco.llenar());
+        auto v = abrirEnPantalla(analisisInforme(46));
+        QVERIFY(v);
+        const QString ruta = disco.archivo(QStringLiteral("informe.pdf"));
+        dialogos().archivos.enqueue(ruta);
+        dialogos().respuestas.enqueue(true); // replace it
+        QVERIFY(exportarDesdeLaVista(v->btnInforme));
+        const QStringList vistos = tomarMensajes();
+        QCOMPARE(vistos.size(), 1);
+        QVERIFY2(vistos[0].startsWith(QStringLiteral("No se pudo guardar el archivo ") +
+                                      QDir::toNativeSeparators(ruta) +
+                                      QStringLiteral(": el disco está lleno (detalle: No space left on device")),
+                 qPrintable(vistos[0]));
+        QCOMPARE(contenido(ruta), viejo);
+        QCOMPARE(QDir(disco.carpeta()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("informe.pdf"), DiscoLleno::kRelleno}));
+    }
+
+    // No report or workbook is ever written over the program's database or
+    // the files of its log: the choice is refused with a message and they
+    // stay as they were.
+    void nadaSobreLaBaseDeDatos_data() {
+        QTest::addColumn<QString>("salida"); // "pdf" or "libro"
+        QTest::addColumn<QString>("sufijo"); // after the database's own name
+        QTest::newRow("PDF sobre la base") << "pdf"
+                                           << "";
+        QTest::newRow("PDF sobre el registro -wal") << "pdf"
+                                                    << "-wal";
+        QTest::newRow("PDF sobre el diario -journal") << "pdf"
+                                                      << "-journal";
+        QTest::newRow("PDF sobre -shm") << "pdf"
+                                        << "-shm";
+        QTest::newRow("libro sobre la base") << "libro"
+                                             << "";
+    }
+    void nadaSobreLaBaseDeDatos() {
+        QFETCH(QString, salida);
+        QFETCH(QString, sufijo);
+        auto v = abrirEnPantalla(analisisInforme(46));
+        QVERIFY(v);
+        const QString base = store::BDGranolex().archivo();
+        const QString elegido = base + sufijo;
+        QHash<QString, QByteArray> antes;
+        // The shared-memory index changes with every read: only the others
+        // are compared.
+        for (const QString& s : {QString(), QStringLiteral("-wal"), QStringLiteral("-journal")})
+            antes.insert(s, contenido(base + s));
+        dialogos().archivos.enqueue(elegido);
+        if (salida == QStringLiteral("pdf"))
+            QVERIFY(exportarDesdeLaVista(v->btnInforme));
+        else
+            v->Button7->click();
+        const QStringList vistos = tomarMensajes();
+        QCOMPARE(vistos.size(), 1);
+        QVERIFY2(vistos[0].contains(QStringLiteral("base de datos del programa")), qPrintable(vistos[0]));
+        QVERIFY(dialogos().preguntas.isEmpty());
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+            QVERIFY2(contenido(base + it.key()) == it.value(), qPrintable(base + it.key()));
+        QVERIFY(!QFileInfo::exists(elegido + QStringLiteral(".xlsx")));
     }
 
     void copiarGrafico_data() {

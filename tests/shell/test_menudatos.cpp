@@ -6,6 +6,7 @@
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"
+#include "discolleno.h"
 #include "estado.h"
 #include "principal.h"
 #include "progreso.h"
@@ -115,6 +116,57 @@ private slots:
         QCOMPARE(store::respaldo::revisarRespaldo(archivo).analisis, 1);
         QCOMPARE(store::leerMiembros(archivo, {"analisis.txt", "escenario.txt", "estado.txt"}).size(), 3);
         QVERIFY_THROWS_EXCEPTION(store::ErrorArchivo, store::leerMiembros(archivo, {"otro.txt"}));
+    }
+
+    // The backup is never written over the program's database or its log,
+    // even by a name that only the added ".zip" would keep apart: the
+    // choice is refused with a message.
+    void guardarSobreLaBaseDeDatos_data() {
+        QTest::addColumn<QString>("sufijo");
+        QTest::newRow("la base") << "";
+        QTest::newRow("el registro -wal") << "-wal";
+        QTest::newRow("el diario -journal") << "-journal";
+    }
+    void guardarSobreLaBaseDeDatos() {
+        QFETCH(QString, sufijo);
+        const QString base = store::BDGranolex().archivo();
+        QFile f(base);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        dialogos().archivos.enqueue(base + sufijo);
+        ventana->Guardardatos1->trigger();
+        QCOMPARE(dialogos().mensajes.size(), 1);
+        QVERIFY2(dialogos().mensajes[0].texto.contains(QStringLiteral("base de datos del programa")),
+                 qPrintable(dialogos().mensajes[0].texto));
+        QVERIFY(dialogos().preguntas.isEmpty());
+        QVERIFY(!QFile::exists(base + sufijo + ".zip"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), antes);
+    }
+
+    // A backup that does not fit on the disk leaves the old archive as it
+    // was and no temporary file.
+    void guardarEnDiscoLlenoConservaElAnterior() {
+        DiscoLleno disco;
+        QVERIFY2(disco.montado(), qPrintable(disco.error()));
+        const QString archivo = disco.archivo(QStringLiteral("copia.zip"));
+        store::escribirZip(archivo, {{"otro.txt", QByteArray(5000, 'x')}});
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray viejo = f.readAll();
+        f.close();
+        QVERIFY(disco.llenar());
+        dialogos().archivos.enqueue(archivo);
+        dialogos().respuestas.enqueue(true); // replace it
+        ventana->Guardardatos1->trigger();
+        QCOMPARE(dialogos().mensajes.size(), 1);
+        QVERIFY2(dialogos().mensajes[0].texto.startsWith(QStringLiteral("No se pudieron guardar los datos: ")),
+                 qPrintable(dialogos().mensajes[0].texto));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), viejo);
+        QCOMPARE(QDir(disco.carpeta()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("copia.zip"), DiscoLleno::kRelleno}));
     }
 
     void guardarCanceladoNoHaceNada() {

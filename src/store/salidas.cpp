@@ -1,0 +1,78 @@
+#include "salidas.h"
+
+#include "basedatos.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+namespace store {
+namespace {
+
+// A path as the file system resolves its folder (links, "..", a relative
+// start), so that two spellings of one file compare equal. The file itself
+// need not exist.
+QString resuelta(const QString& ruta) {
+    const QFileInfo info(ruta);
+    const QString carpeta = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return carpeta.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : carpeta + u'/' + info.fileName();
+}
+
+} // namespace
+
+QString rechazoSalida(const QStringList& rutas) {
+    const QString base = BDGranolex().abierta() ? BDGranolex().archivo() : QString();
+    if (base.isEmpty())
+        return {};
+    for (const QString& ruta : rutas) {
+        if (ruta.isEmpty())
+            continue;
+        const QString destino = resuelta(ruta);
+        for (const char* sufijo : {"", "-journal", "-wal", "-shm"})
+            if (destino == resuelta(base + QLatin1String(sufijo)))
+                return QStringLiteral("No se puede guardar en %1: es %2 de la base de datos del programa. Elija "
+                                      "otro nombre.")
+                    .arg(QDir::toNativeSeparators(ruta),
+                         *sufijo ? QStringLiteral("un archivo del registro") : QStringLiteral("el archivo"));
+    }
+    return {};
+}
+
+QString causaEscritura(int codigo) {
+    switch (codigo) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("el disco está lleno");
+    case EFBIG:
+        return QStringLiteral("el archivo es más grande de lo que el sistema permite");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("no se permite escribir en esa carpeta");
+    case EROFS:
+        return QStringLiteral("el disco es de solo lectura");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("la carpeta no existe");
+    case ENAMETOOLONG:
+        return QStringLiteral("el nombre del archivo es demasiado largo");
+    case EISDIR:
+        return QStringLiteral("ya hay una carpeta con ese nombre");
+    case ENOMEM:
+        return QStringLiteral("no hay memoria suficiente");
+    default:
+        return QStringLiteral("falló la escritura en el disco");
+    }
+}
+
+QString explicarEscritura(int codigo, const QString& detalle) {
+    QString d = detalle.trimmed();
+    // The system's words follow the library's, unless they are already there.
+    const QString sistema = codigo ? QString::fromLocal8Bit(std::strerror(codigo)) : QString();
+    if (!sistema.isEmpty() && !d.contains(sistema))
+        d = d.isEmpty() ? sistema : d + u' ' + sistema;
+    return conDetalle(causaEscritura(codigo), d);
+}
+
+} // namespace store

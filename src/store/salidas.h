@@ -1,0 +1,26 @@
+#pragma once
+// The rules for the files the program saves for the user (the backup
+// archive, the workbook, the PDF reports): where they may not go, and a
+// failed write told in Spanish.
+
+#include <QString>
+#include <QStringList>
+
+namespace store {
+
+// Why a file may not be saved at any of the paths (the name chosen and the
+// name really written, with its extension), ready to show, or "" when it
+// may: the program's open database and the files of its log (-journal,
+// -wal, -shm) are never written over, since an output there would destroy
+// the user's data or pair the database with a log that is not its own.
+QString rechazoSalida(const QStringList& rutas);
+
+// The cause of a failed write in Spanish, from the system's error number
+// (errno): "el disco está lleno", "no se permite escribir en esa carpeta", ...
+QString causaEscritura(int codigo);
+
+// The cause in Spanish with the library's and the system's texts as its
+// detail, by the rule of every message of the program (see conDetalle).
+QString explicarEscritura(int codigo, const QString& detalle);
+
+} // namespace store
