@@ -1,10 +1,9 @@
 #pragma once
 // Why an operation on the database, an archive or a file failed, said in
 // Spanish, with the library's own words kept after it as detail:
-// "el disco está lleno (detalle: database or disk is full)". The regions
-// import, the backup, the restores, the compaction, the workbook and the
-// reports all put their failures into words here, so that one cause reads
-// the same whichever of them meets it, and no library's English stands as
+// "el disco está lleno (detalle: database or disk is full)". Whatever tells
+// the user of such a failure puts it into words here, so that one cause
+// reads the same wherever it is met, and no library's English stands as
 // the cause itself.
 
 #include <QString>

@@ -206,10 +206,9 @@ QByteArray volcar(const Tabla& t, const QString& extra, const Topes& topes) {
         for (int i = 0; i < n; ++i) {
             valores.append(textoColumna(t, t.columnas[i], q.value(i), id));
             if (largos[i] > 0 && valores.last() && valores.last()->size() > largos[i])
-                throw noRecuperable(
-                    QStringLiteral("%1 tiene %2 caracteres en %3, más de los %4 que admite la columna")
-                        .arg(nombreFila(t, q), QString::number(valores.last()->size()), t.columnas[i].nombre,
-                             QString::number(largos[i])));
+                throw noRecuperable(QStringLiteral("%1 tiene %2 caracteres en %3, más de los %4 que admite la columna")
+                                        .arg(nombreFila(t, q), QString::number(valores.last()->size()),
+                                             t.columnas[i].nombre, QString::number(largos[i])));
         }
         linea.clear();
         agregarLinea(linea, valores);
