@@ -45,75 +45,7 @@ int esperarOcupada(void* datos, int veces) {
     return 1;
 }
 
-int codigo(const QSqlError& e) {
-    bool ok = false;
-    const int n = e.nativeErrorCode().toInt(&ok);
-    return ok ? (n & 0xff) : -1;
-}
-
 } // namespace
-
-bool enUsoPorOtro(const QSqlError& error) {
-    const int c = codigo(error);
-    return c == SQLITE_BUSY || c == SQLITE_LOCKED || describir(error).contains(QStringLiteral("database is locked"));
-}
-
-QString conDetalle(const QString& causa, const QString& detalle) {
-    // Enough of the engine's text to look it up; a list of damaged pages
-    // would otherwise fill the screen.
-    constexpr qsizetype kLargo = 160;
-    QString d = detalle.simplified();
-    if (d.isEmpty())
-        return causa;
-    if (d.size() > kLargo)
-        d = d.left(kLargo - 1).trimmed() + QStringLiteral("…");
-    return QStringLiteral("%1 (detalle: %2)").arg(causa, d);
-}
-
-QString explicar(const QSqlError& error) {
-    const QString texto = describir(error);
-    QString causa;
-    if (enUsoPorOtro(error))
-        causa = QStringLiteral("la base de datos está en uso por otro programa");
-    else
-        switch (codigo(error)) {
-        case SQLITE_NOTADB:
-            causa = QStringLiteral("el archivo no es una base de datos");
-            break;
-        case SQLITE_CORRUPT:
-            causa = QStringLiteral("la base de datos está dañada");
-            break;
-        case SQLITE_FULL:
-            causa = QStringLiteral("el disco está lleno");
-            break;
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-            causa = QStringLiteral("no se permite escribir en la base de datos");
-            break;
-        case SQLITE_CANTOPEN:
-            causa = QStringLiteral("no se pudo abrir el archivo de la base de datos");
-            break;
-        case SQLITE_IOERR:
-            causa = QStringLiteral("falló la lectura o escritura del disco");
-            break;
-        case SQLITE_NOMEM:
-            causa = QStringLiteral("no hay memoria suficiente");
-            break;
-        case SQLITE_TOOBIG:
-            causa = QStringLiteral("un valor es demasiado grande");
-            break;
-        case SQLITE_CONSTRAINT:
-            causa = texto.contains(QStringLiteral("UNIQUE")) || texto.contains(QStringLiteral("PRIMARY KEY"))
-                        ? QStringLiteral("se repite una clave que debe ser única")
-                    : texto.contains(QStringLiteral("NOT NULL"))
-                        ? QStringLiteral("falta un valor obligatorio")
-                        : QStringLiteral("un valor está fuera de lo permitido");
-            break;
-        default:
-            causa = QStringLiteral("la base de datos informó un error");
-        }
-    return conDetalle(causa, texto);
-}
 
 void fijarAvisoEspera(std::function<bool(int ms)> a) {
     aviso() = std::move(a);

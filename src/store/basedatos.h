@@ -7,6 +7,8 @@
 // Failures throw ErrorBaseDatos, which the application's handler shows as a
 // message box (and which makes a test fail unless the test expects it).
 
+#include "causas.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -33,16 +35,6 @@ public:
     explicit ErrorBaseDatos(const QString& mensaje) : std::runtime_error(mensaje.toStdString()) {}
     QString mensaje() const { return QString::fromStdString(what()); }
 };
-
-// The cause of a database failure said in Spanish (in use by another program,
-// damaged, not a database, disk full, a repeated key, ...), with the engine's
-// own text after it as detail, shortened.
-QString explicar(const QSqlError& error);
-// A cause in Spanish and a library's text as its detail, shortened to what a
-// message box can show.
-QString conDetalle(const QString& causa, const QString& detalle);
-// True when the failure is another program holding the file.
-bool enUsoPorOtro(const QSqlError& error);
 
 // While a connection waits for a file another program holds, this is called
 // every few tens of milliseconds with the time waited so far, so that the

@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QVariantList>
 
+#include <cerrno>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -170,13 +172,25 @@ public:
     CarpetaTemporal()
         : carpeta_(QDir::tempPath() + QStringLiteral("/") + kPrefijoCarpeta + QStringLiteral("XXXXXX")),
           candado_(carpeta_.filePath(kCandadoCarpeta)) {
-        if (!carpeta_.isValid())
-            throw ErrorArchivo(QStringLiteral("no se pudo crear una carpeta temporal: %1").arg(carpeta_.errorString()));
+        if (!carpeta_.isValid()) {
+            // The failed call to make it left its cause in errno.
+            const int numero = errno;
+            throw ErrorArchivo(QStringLiteral("no se pudo crear una carpeta temporal en \"%1\": %2")
+                                   .arg(QDir::toNativeSeparators(QDir::tempPath()),
+                                        conDetalle(causaSistema(numero), carpeta_.errorString())));
+        }
         // Held for the whole import, however long: never taken as stale by age.
         candado_.setStaleLockTime(0);
-        if (!candado_.tryLock(0))
-            throw ErrorArchivo(QStringLiteral("no se pudo reservar la carpeta temporal \"%1\"")
-                                   .arg(QDir::toNativeSeparators(carpeta_.path())));
+        errno = 0;
+        if (!candado_.tryLock(0)) {
+            const int numero = errno;
+            throw ErrorArchivo(
+                QStringLiteral("no se pudo reservar la carpeta temporal \"%1\": %2")
+                    .arg(QDir::toNativeSeparators(carpeta_.path()),
+                         candado_.error() == QLockFile::LockFailedError
+                             ? QStringLiteral("otra importación la está usando")
+                             : conDetalle(causaSistema(numero), numero != 0 ? qt_error_string(numero) : QString())));
+        }
     }
     QString archivo(const QString& nombre) const { return carpeta_.filePath(nombre); }
 
@@ -205,12 +219,15 @@ void extraer(const QString& archivoDat, const QString& destino, Vigilancia& v) {
     const ArchivoZip zip(archivoDat, {kMiembroNucleos});
     const std::unique_ptr<ArchivoZip::Miembro> miembro = zip.abrir(kMiembroNucleos, kTopeNucleos);
     QFile f(destino);
-    auto fallar = [&] {
-        return ErrorArchivo(
-            QStringLiteral("no se pudo escribir \"%1\": %2").arg(QDir::toNativeSeparators(destino), f.errorString()));
+    // errno is taken right after each failed call: Qt keeps no cause for a
+    // write cut short (a disk that fills up midway), only "Unknown error".
+    auto fallar = [&](int numero) {
+        return ErrorArchivo(QStringLiteral("no se pudo escribir \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(destino), explicarArchivo(f, numero)));
     };
+    errno = 0;
     if (!f.open(QIODevice::WriteOnly))
-        throw fallar();
+        throw fallar(errno);
     // Enough of the file's start to tell its format.
     constexpr qsizetype kCabeza = 32;
     QByteArray cabeza;
@@ -227,16 +244,24 @@ void extraer(const QString& archivoDat, const QString& destino, Vigilancia& v) {
             if (cabeza.size() == kCabeza)
                 revisarFormato(cabeza);
         }
-        if (f.write(trozo.constData(), leidos) != leidos)
-            throw fallar();
+        // A write cut short is tried again for the rest, which then fails
+        // with its cause.
+        for (qsizetype hecho = 0; hecho < leidos;) {
+            errno = 0;
+            const qint64 n = f.write(trozo.constData() + hecho, leidos - hecho);
+            if (n <= 0)
+                throw fallar(errno);
+            hecho += qsizetype(n);
+        }
         if (v.latido && !v.latido())
             v.cancelado = true;
         v.revisar();
     }
     if (cabeza.size() < kCabeza)
         revisarFormato(cabeza);
+    errno = 0;
     if (!f.flush())
-        throw fallar();
+        throw fallar(errno);
 }
 
 } // namespace

@@ -147,7 +147,7 @@ void Fuente::abrir(const QString& archivoMdb, Vigilancia& v) {
     bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
     bd.setDatabaseName(QUrl::fromLocalFile(archivoMdb).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
     if (!bd.open())
-        throw ErrorArchivo(conDetalle(QStringLiteral("no se pudo abrir nucleos.mdb"), describir(bd.lastError())));
+        throw ErrorArchivo(QStringLiteral("no se pudo abrir nucleos.mdb: %1").arg(explicar(bd.lastError())));
     if (sqlite3* h = manejador(bd))
         sqlite3_limit(h, SQLITE_LIMIT_LENGTH, kTopeValor);
     vigilada_.emplace(bd, v);

@@ -3,13 +3,13 @@
 #include "basedatos.h"
 #include "lineasrespaldo.h"
 
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
 #include <cmath>
-
-#include <sqlite3.h>
 
 namespace store::respaldo {
 
@@ -23,7 +23,7 @@ QList<Columna> columnas(Tipo tipo, std::initializer_list<const char*> nombres) {
 }
 
 Tabla hacerAnalisis() {
-    Tabla t{QStringLiteral("Analisis"), kMiembroAnalisis, {}, 43, kTopeAnalisis};
+    Tabla t{QStringLiteral("Analisis"), kMiembroAnalisis, {}, 43, &Topes::analisis};
     t.columnas << Columna{QStringLiteral("AnalisisID"), Tipo::Id}
                << columnas(Tipo::Texto,
                            {"AnalisisNombre", "AnalisisObservaciones", "AnalisisTituloGrafico", "AnalisisTituloEjeX",
@@ -50,7 +50,7 @@ Tabla hacerAnalisis() {
 }
 
 Tabla hacerEscenarios() {
-    Tabla t{QStringLiteral("Escenarios"), kMiembroEscenarios, {}, 33, kTopeEscenarios};
+    Tabla t{QStringLiteral("Escenarios"), kMiembroEscenarios, {}, 33, &Topes::escenarios};
     t.columnas << columnas(Tipo::Id, {"EscenarioID", "EscenarioAnalisisID"})
                << Columna{QStringLiteral("EscenarioNombre"), Tipo::Texto}
                << columnas(Tipo::Entero,
@@ -81,7 +81,7 @@ Tabla hacerEstado() {
                   {QStringLiteral("PrecioTrigo"), Tipo::Real},
                   {QStringLiteral("RegionId"), Tipo::Entero}},
                  3,
-                 kTopeEstado};
+                 &Topes::estado};
 }
 
 QString nombresColumnas(const Tabla& t, int desde = 0) {
@@ -89,15 +89,6 @@ QString nombresColumnas(const Tabla& t, int desde = 0) {
     for (int i = desde; i < t.columnas.size(); ++i)
         n << t.columnas[i].nombre;
     return n.join(QStringLiteral(", "));
-}
-
-// The cause in Spanish, SQLite's own words after it.
-QString describir(const QSqlQuery& q) {
-    const QSqlError e = q.lastError();
-    const QString detalle = (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
-    bool numero = false;
-    const int codigo = e.nativeErrorCode().toInt(&numero);
-    return numero ? QStringLiteral("%1 (%2)").arg(causaSqlite(codigo), detalle) : detalle;
 }
 
 // --- writing
@@ -168,65 +159,95 @@ std::optional<QString> textoColumna(const Tabla& t, const Columna& c, const QVar
     return v.toString();
 }
 
-QByteArray volcar(const Tabla& t, const QString& extra) {
+// A name of the user's as a message quotes it: a name of thousands of
+// characters would fill the screen.
+QString citar(const QString& nombre) {
+    constexpr qsizetype kLargo = 60;
+    return QStringLiteral("\"%1\"").arg(nombre.size() > kLargo ? nombre.left(kLargo - 1) + u'…' : nombre);
+}
+
+// The row the query stands on, as the user knows it.
+QString nombreFila(const Tabla& t, const QSqlQuery& q) {
+    if (t.tabla == QLatin1String("Analisis"))
+        return QStringLiteral("el análisis %1 (id %2)").arg(citar(q.value(1).toString()), q.value(0).toString());
+    if (t.tabla == QLatin1String("Escenarios")) {
+        QString analisis;
+        QSqlQuery a(BDGranolex().bd());
+        a.prepare(QStringLiteral("SELECT AnalisisNombre FROM Analisis WHERE AnalisisID = ?"));
+        a.addBindValue(q.value(1));
+        if (a.exec() && a.next())
+            analisis = QStringLiteral(" del análisis %1").arg(citar(a.value(0).toString()));
+        return QStringLiteral("el escenario %1 (id %2)%3")
+            .arg(citar(q.value(2).toString()), q.value(0).toString(), analisis);
+    }
+    return QStringLiteral("la fila de estado");
+}
+
+// What the member of t holds, with its verb.
+QString miembroOcupa(const Tabla& t) {
+    if (t.tabla == QLatin1String("Analisis"))
+        return QStringLiteral("los análisis ocupan");
+    if (t.tabla == QLatin1String("Escenarios"))
+        return QStringLiteral("los escenarios ocupan");
+    return QStringLiteral("el estado ocupa");
+}
+
+// A size as the limits are given: "4 MB", "64 KB", else in bytes.
+QString tamano(qint64 bytes) {
+    constexpr qint64 kKb = 1024, kMb = 1024 * 1024;
+    if (bytes >= kMb && bytes % kMb == 0)
+        return QStringLiteral("%1 MB").arg(bytes / kMb);
+    if (bytes >= kKb && bytes % kKb == 0)
+        return QStringLiteral("%1 KB").arg(bytes / kKb);
+    return QStringLiteral("%1 bytes").arg(QLocale().toString(bytes));
+}
+
+ErrorArchivo noRecuperable(const QString& motivo) {
+    return ErrorArchivo(motivo + QStringLiteral("; una copia así no se podría recuperar"));
+}
+
+// The member of table t, each row held to what a restore reads.
+QByteArray volcar(const Tabla& t, const QString& extra, const Topes& topes) {
+    const QList<int> largos = largosDeclarados(t);
+    const qint64 tope = topes.*t.tope;
     QSqlQuery q(BDGranolex().bd());
     q.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT %1 FROM %2%3").arg(nombresColumnas(t), t.tabla, extra);
     if (!q.exec(sql))
-        throw ErrorBaseDatos(QStringLiteral("no se pudo leer la tabla %1: %2").arg(t.tabla, describir(q)));
-    QString texto;
+        throw ErrorBaseDatos(QStringLiteral("no se pudo leer la tabla %1: %2").arg(t.tabla, explicar(q.lastError())));
+    QByteArray salida = codificar(QString());
+    QString linea;
     QList<std::optional<QString>> valores;
     const int n = int(t.columnas.size());
     while (q.next()) {
         valores.clear();
         const QVariant id = q.value(0);
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             valores.append(textoColumna(t, t.columnas[i], q.value(i), id));
-        agregarLinea(texto, valores);
+            if (largos[i] > 0 && valores.last() && valores.last()->size() > largos[i])
+                throw noRecuperable(QStringLiteral("%1 tiene %2 caracteres en %3, más de los %4 que admite la columna")
+                                        .arg(nombreFila(t, q), QString::number(valores.last()->size()),
+                                             t.columnas[i].nombre, QString::number(largos[i])));
+        }
+        linea.clear();
+        agregarLinea(linea, valores);
+        const QByteArray bytes = linea.toUtf8();
+        if (bytes.size() > topes.fila)
+            throw noRecuperable(QStringLiteral("%1 ocupa %2 bytes en la copia, más de los %3 que la recuperación lee "
+                                               "por fila")
+                                    .arg(nombreFila(t, q), QLocale().toString(bytes.size()), tamano(topes.fila)));
+        if (salida.size() + bytes.size() > tope)
+            throw noRecuperable(QStringLiteral("%1 en la copia más de los %2 que la recuperación lee (el límite se "
+                                               "pasa en %3)")
+                                    .arg(miembroOcupa(t), tamano(tope), nombreFila(t, q)));
+        salida += bytes;
     }
     if (q.lastError().isValid())
-        throw ErrorBaseDatos(QStringLiteral("no se pudo leer la tabla %1: %2").arg(t.tabla, describir(q)));
-    return codificar(texto);
+        throw ErrorBaseDatos(QStringLiteral("no se pudo leer la tabla %1: %2").arg(t.tabla, explicar(q.lastError())));
+    return salida;
 }
 
 } // namespace
-
-QString causaSqlite(int codigo) {
-    switch (codigo & 0xFF) {
-    case SQLITE_CONSTRAINT:
-        switch (codigo) {
-        case SQLITE_CONSTRAINT_PRIMARYKEY:
-        case SQLITE_CONSTRAINT_UNIQUE:
-            return QStringLiteral("una clave repetida");
-        case SQLITE_CONSTRAINT_NOTNULL:
-            return QStringLiteral("falta un valor obligatorio");
-        default:
-            return QStringLiteral("la base de datos rechazó la fila");
-        }
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("la base de datos está en uso por otro programa");
-    case SQLITE_FULL:
-        return QStringLiteral("el disco está lleno");
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("la base de datos no se puede modificar");
-    case SQLITE_IOERR:
-        return QStringLiteral("falló la lectura o escritura del disco");
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return QStringLiteral("la base de datos está dañada");
-    case SQLITE_NOMEM:
-        return QStringLiteral("no hay memoria suficiente");
-    case SQLITE_MISMATCH:
-    case SQLITE_TOOBIG:
-    case SQLITE_RANGE:
-        return QStringLiteral("un valor que la base de datos no admite");
-    default:
-        return QStringLiteral("la base de datos rechazó la operación");
-    }
-}
 
 const Tabla& tablaAnalisis() {
     static const Tabla t = hacerAnalisis();
@@ -241,17 +262,40 @@ const Tabla& tablaEstado() {
     return t;
 }
 
-QList<QPair<QString, QByteArray>> miembrosDelRespaldo() {
-    const QByteArray estado = volcar(tablaEstado(), QStringLiteral(" LIMIT 1"));
+QList<int> largosDeclarados(const Tabla& t) {
+    // SQLite keeps the declared type as written; a text type with a length
+    // is the only kind that carries one in our schema.
+    static const QRegularExpression largo(QStringLiteral(R"((?:TEXT|CHAR|CLOB).*\(\s*(\d+)\s*\))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QSqlQuery q(BDGranolex().bd());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
+    q.addBindValue(t.tabla);
+    if (!q.exec())
+        throw ErrorBaseDatos(QStringLiteral("no se pudo leer la tabla %1: %2").arg(t.tabla, explicar(q.lastError())));
+    QHash<QString, int> declarados;
+    while (q.next()) {
+        const QRegularExpressionMatch m = largo.match(q.value(1).toString());
+        if (m.hasMatch())
+            declarados.insert(q.value(0).toString().toLower(), m.captured(1).toInt());
+    }
+    QList<int> largos;
+    for (const Columna& c : t.columnas)
+        largos.append(c.tipo == Tipo::Texto ? declarados.value(c.nombre.toLower()) : 0);
+    return largos;
+}
+
+QList<QPair<QString, QByteArray>> miembrosDelRespaldo(const Topes& topes) {
+    const QByteArray estado = volcar(tablaEstado(), QStringLiteral(" LIMIT 1"), topes);
     if (estado.size() <= 3) // the byte-order mark alone
         throw ErrorArchivo(QStringLiteral("la tabla Estado no tiene su fila"));
-    return {{kMiembroAnalisis, volcar(tablaAnalisis(), QStringLiteral(" ORDER BY AnalisisID"))},
-            {kMiembroEscenarios, volcar(tablaEscenarios(), QStringLiteral(" ORDER BY EscenarioID"))},
+    return {{kMiembroAnalisis, volcar(tablaAnalisis(), QStringLiteral(" ORDER BY AnalisisID"), topes)},
+            {kMiembroEscenarios, volcar(tablaEscenarios(), QStringLiteral(" ORDER BY EscenarioID"), topes)},
             {kMiembroEstado, estado}};
 }
 
-void guardarRespaldo(const QString& destino) {
-    escribirZip(destino, miembrosDelRespaldo());
+void guardarRespaldo(const QString& destino, const Topes& topes) {
+    escribirZip(destino, miembrosDelRespaldo(topes));
 }
 
 } // namespace store::respaldo

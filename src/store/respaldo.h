@@ -16,6 +16,7 @@
 // what the program itself writes, so a hostile archive is refused early and
 // small.
 
+#include "lineasrespaldo.h"
 #include "zipmemoria.h"
 
 #include <QByteArray>
@@ -42,17 +43,6 @@ struct Columna {
     QVariant porDefecto = {};
 };
 
-struct Tabla {
-    QString tabla;
-    QString miembro;
-    QList<Columna> columnas;
-    // How many of the columns the older archives carried: a line must hold
-    // at least these.
-    int minimos;
-    // The largest member read.
-    qint64 tope;
-};
-
 // The caps of the members. The state member holds one short line. The
 // others leave room for tens of thousands of analyses and scenarios (5,000
 // analyses of 10 scenarios each write about 3 and 25 MB).
@@ -60,9 +50,27 @@ inline constexpr qint64 kTopeAnalisis = 64LL * 1024 * 1024;
 inline constexpr qint64 kTopeEscenarios = 128LL * 1024 * 1024;
 inline constexpr qint64 kTopeEstado = 4 * 1024;
 
-// The cause of an SQLite error code (extended or not) in Spanish: "una clave
-// repetida", "la base de datos está en uso por otro programa", ...
-QString causaSqlite(int codigo);
+// What a restore reads at most: each member (its bytes, byte-order mark
+// included) and each row (its bytes with its line break). The backup
+// refuses, before it writes anything, data that would pass them: every
+// archive the program writes is one it can restore.
+struct Topes {
+    qint64 analisis = kTopeAnalisis;
+    qint64 escenarios = kTopeEscenarios;
+    qint64 estado = kTopeEstado;
+    qsizetype fila = kTopeFila;
+};
+
+struct Tabla {
+    QString tabla;
+    QString miembro;
+    QList<Columna> columnas;
+    // How many of the columns the older archives carried: a line must hold
+    // at least these.
+    int minimos;
+    // The cap of its member.
+    qint64 Topes::*tope;
+};
 
 const Tabla& tablaAnalisis();
 const Tabla& tablaEscenarios();
@@ -74,16 +82,26 @@ struct Resumen {
     qsizetype escenarios = 0;
 };
 
-// The three members of a backup of the open database, in archive order.
-QList<QPair<QString, QByteArray>> miembrosDelRespaldo();
-// Writes the backup of the open database to the file destino.
-void guardarRespaldo(const QString& destino);
+// The longest text each column of t may hold, as the open database
+// declares it ("TEXT(150)"), in the order of t.columnas; 0 where the column
+// declares no length. Both the backup and the restores hold texts to these.
+QList<int> largosDeclarados(const Tabla& t);
+
+// The three members of a backup of the open database, in archive order. A
+// row that a restore would refuse (a text longer than its column, a row or
+// a member past the caps) throws ErrorArchivo naming the analysis or
+// scenario and the limit.
+QList<QPair<QString, QByteArray>> miembrosDelRespaldo(const Topes& topes = {});
+// Writes the backup of the open database to the file destino; a refused
+// backup writes nothing, and an older archive there stays as it was.
+void guardarRespaldo(const QString& destino, const Topes& topes = {});
 
 // Reads and checks the whole archive, in the file or in bytes, without
 // changing anything. Every fault throws ErrorArchivo naming the member and,
-// where there is one, the line: "escenario.txt, línea 12: ...".
-Resumen revisarRespaldo(const QString& archivo);
-Resumen revisarRespaldoDe(const QByteArray& datos);
+// where there is one, the line: "escenario.txt, línea 12: ...". Texts are
+// held to the lengths of the open database's columns when one is open.
+Resumen revisarRespaldo(const QString& archivo, const Topes& topes = {});
+Resumen revisarRespaldoDe(const QByteArray& datos, const Topes& topes = {});
 
 // Replaces all analyses, scenarios and the state row by those of the
 // archive in the file, keeping their ids. One transaction.
@@ -93,7 +111,8 @@ void reemplazarDatos(const QString& archivo);
 // analysis id mapped the same way. One transaction.
 void agregarDatos(const QString& archivo);
 // Both refuse, changing nothing, an archive with a fault that revisarRespaldo
-// finds, ids that would pass the largest whole number, or a row the database
-// refuses (ErrorBaseDatos, the cause in Spanish).
+// finds (a text longer than its column among them), ids that would pass the
+// largest whole number, or a row the database refuses (ErrorBaseDatos, the
+// cause in Spanish).
 
 } // namespace store::respaldo

@@ -69,7 +69,19 @@ std::optional<bool> logico(QByteArrayView b) {
     return std::nullopt;
 }
 
-Valor valorCampo(const Tabla& t, const Columna& c, LectorFilas& l, int i) {
+// How many characters (UTF-16 units, as the program's fields count them)
+// a UTF-8 text holds.
+qsizetype caracteres(QByteArrayView utf8) {
+    qsizetype n = 0;
+    for (const char b : utf8) {
+        const auto u = static_cast<unsigned char>(b);
+        if ((u & 0xC0) != 0x80)
+            n += u >= 0xF0 ? 2 : 1;
+    }
+    return n;
+}
+
+Valor valorCampo(const Tabla& t, const Columna& c, int largo, LectorFilas& l, int i) {
     auto falla = [&](const QString& que) {
         return ErrorArchivo(QStringLiteral("%1: el campo %2 no es %3: \"%4\"")
                                 .arg(donde(t, l.numero()), c.nombre, que, l.texto(i).left(40)));
@@ -86,11 +98,19 @@ Valor valorCampo(const Tabla& t, const Columna& c, LectorFilas& l, int i) {
             throw falla(QStringLiteral("un id válido"));
         return Valor::deEntero(*n);
     }
-    case Tipo::Texto:
+    case Tipo::Texto: {
         // A quoted empty value is the empty text, never NULL.
         if (l.vacioDesnudo(i))
             return {};
-        return Valor::deTexto(l.utf8(i));
+        const QByteArrayView texto = l.utf8(i);
+        // A text longer than its column is a malformed value like any other.
+        if (largo > 0 && texto.size() > largo && caracteres(texto) > largo)
+            throw ErrorArchivo(QStringLiteral("%1: el campo %2 tiene %3 caracteres, más de los %4 que admite")
+                                   .arg(donde(t, l.numero()), c.nombre)
+                                   .arg(caracteres(texto))
+                                   .arg(largo));
+        return Valor::deTexto(texto);
+    }
     case Tipo::Logico: {
         const auto v = logico(b);
         if (!v)
@@ -119,7 +139,7 @@ Valor valorCampo(const Tabla& t, const Columna& c, LectorFilas& l, int i) {
     return {};
 }
 
-void leerFila(const Tabla& t, LectorFilas& l, std::vector<Valor>& v) {
+void leerFila(const Tabla& t, const QList<int>& largos, LectorFilas& l, std::vector<Valor>& v) {
     if (l.cantidad() < t.minimos)
         throw ErrorArchivo(QStringLiteral("%1: tiene %2 campos y se esperaban %3")
                                .arg(donde(t, l.numero()))
@@ -127,7 +147,7 @@ void leerFila(const Tabla& t, LectorFilas& l, std::vector<Valor>& v) {
                                .arg(t.minimos));
     const int n = int(t.columnas.size());
     for (int i = 0; i < n; ++i)
-        v[size_t(i)] = i < l.cantidad() ? valorCampo(t, t.columnas[i], l, i) : porDefecto(t.columnas[i]);
+        v[size_t(i)] = i < l.cantidad() ? valorCampo(t, t.columnas[i], largos[i], l, i) : porDefecto(t.columnas[i]);
 }
 
 // The SQLite connection under the shared one, for statements run by the
@@ -239,8 +259,7 @@ public:
 
 private:
     ErrorBaseDatos falla(const QString& lugar) const {
-        const QString causa = QStringLiteral("%1 (%2)").arg(causaSqlite(sqlite3_extended_errcode(db_)),
-                                                            QString::fromUtf8(sqlite3_errmsg(db_)));
+        const QString causa = explicar(db_);
         return ErrorBaseDatos(lugar.isEmpty() ? causa : lugar + QStringLiteral(": ") + causa);
     }
 
@@ -268,14 +287,18 @@ QString insercion(const Tabla& t, int desde) {
 // large archive (whose rows reuse the pages just emptied) grow faster than
 // the archive, and the program's own archives always carry the mark.
 template <typename Empezar, typename PorFila>
-void recorrer(const ArchivoZip& zip, const Tabla& t, Escritor* e, Empezar empezar, PorFila porFila) {
+void recorrer(const ArchivoZip& zip, const Tabla& t, const Topes& topes, Escritor* e, Empezar empezar,
+              PorFila porFila) {
     Codificacion codificacion = Codificacion::Detectar;
     bool punto = false;
     std::vector<Valor> v(size_t(t.columnas.size()));
+    // The lengths of the columns the rows go into; a check without an open
+    // database has none to hold them to.
+    const QList<int> largos = e || BDGranolex().abierta() ? largosDeclarados(t) : QList<int>(t.columnas.size(), 0);
     for (;;) {
-        auto miembro = zip.abrir(t.miembro, t.tope);
+        auto miembro = zip.abrir(t.miembro, topes.*t.tope);
         LectorFilas l([&miembro](char* destino, qsizetype maximo) { return miembro->leer(destino, maximo); }, t.miembro,
-                      int(t.columnas.size()), codificacion);
+                      int(t.columnas.size()), codificacion, topes.fila);
         empezar();
         try {
             while (l.siguiente()) {
@@ -283,7 +306,7 @@ void recorrer(const ArchivoZip& zip, const Tabla& t, Escritor* e, Empezar empeza
                     e->ejecutar("SAVEPOINT miembro");
                     punto = true;
                 }
-                leerFila(t, l, v);
+                leerFila(t, largos, l, v);
                 porFila(l.numero(), v);
             }
             break;
@@ -307,7 +330,7 @@ enum class Modo { Revisar, Reemplazar, Agregar };
 
 constexpr qint64 kMayorId = std::numeric_limits<qint64>::max();
 
-Resumen procesar(const ArchivoZip& zip, Modo modo) {
+Resumen procesar(const ArchivoZip& zip, Modo modo, const Topes& topes = {}) {
     std::optional<Escritor> escritor;
     if (modo != Modo::Revisar)
         escritor.emplace();
@@ -337,7 +360,7 @@ Resumen procesar(const ArchivoZip& zip, Modo modo) {
     qint64 ultimo = baseAnalisis;
     sqlite3_stmt* insAnalisis = w ? w->preparar(insercion(ta, 0)) : nullptr;
     recorrer(
-        zip, ta, w,
+        zip, ta, topes, w,
         [&] {
             analisis.clear();
             nuevos.clear();
@@ -367,7 +390,7 @@ Resumen procesar(const ArchivoZip& zip, Modo modo) {
     // Appended scenarios take new ids from the database.
     sqlite3_stmt* insEscenarios = w ? w->preparar(insercion(te, agregar ? 1 : 0)) : nullptr;
     recorrer(
-        zip, te, w,
+        zip, te, topes, w,
         [&] {
             escenarios.clear();
             ultimoEscenario = baseEscenarios;
@@ -403,7 +426,7 @@ Resumen procesar(const ArchivoZip& zip, Modo modo) {
     int filasEstado = 0;
     sqlite3_stmt* insEstado = w ? w->preparar(insercion(ts, 0)) : nullptr;
     recorrer(
-        zip, ts, w, [&] { filasEstado = 0; },
+        zip, ts, topes, w, [&] { filasEstado = 0; },
         [&](int linea, std::vector<Valor>& v) {
             if (++filasEstado > 1)
                 throw ErrorArchivo(QStringLiteral("%1: hay más de una fila de estado").arg(donde(ts, linea)));
@@ -438,12 +461,12 @@ const QStringList& miembros() {
 
 } // namespace
 
-Resumen revisarRespaldo(const QString& archivo) {
-    return procesar(ArchivoZip(archivo, miembros()), Modo::Revisar);
+Resumen revisarRespaldo(const QString& archivo, const Topes& topes) {
+    return procesar(ArchivoZip(archivo, miembros()), Modo::Revisar, topes);
 }
 
-Resumen revisarRespaldoDe(const QByteArray& datos) {
-    return procesar(ArchivoZip(datos, miembros()), Modo::Revisar);
+Resumen revisarRespaldoDe(const QByteArray& datos, const Topes& topes) {
+    return procesar(ArchivoZip(datos, miembros()), Modo::Revisar, topes);
 }
 
 void reemplazarDatos(const QString& archivo) {

@@ -40,39 +40,13 @@ QString rechazoSalida(const QStringList& rutas) {
     return {};
 }
 
-QString causaEscritura(int codigo) {
-    switch (codigo) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("el disco está lleno");
-    case EFBIG:
-        return QStringLiteral("el archivo es más grande de lo que el sistema permite");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("no se permite escribir en esa carpeta");
-    case EROFS:
-        return QStringLiteral("el disco es de solo lectura");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("la carpeta no existe");
-    case ENAMETOOLONG:
-        return QStringLiteral("el nombre del archivo es demasiado largo");
-    case EISDIR:
-        return QStringLiteral("ya hay una carpeta con ese nombre");
-    case ENOMEM:
-        return QStringLiteral("no hay memoria suficiente");
-    default:
-        return QStringLiteral("falló la escritura en el disco");
-    }
-}
-
 QString explicarEscritura(int codigo, const QString& detalle) {
     QString d = detalle.trimmed();
     // The system's words follow the library's, unless they are already there.
     const QString sistema = codigo ? QString::fromLocal8Bit(std::strerror(codigo)) : QString();
     if (!sistema.isEmpty() && !d.contains(sistema))
         d = d.isEmpty() ? sistema : d + u' ' + sistema;
-    return conDetalle(causaEscritura(codigo), d);
+    return conDetalle(causaSistema(codigo), d);
 }
 
 } // namespace store

@@ -15,12 +15,8 @@ namespace store {
 // the user's data or pair the database with a log that is not its own.
 QString rechazoSalida(const QStringList& rutas);
 
-// The cause of a failed write in Spanish, from the system's error number
-// (errno): "el disco está lleno", "no se permite escribir en esa carpeta", ...
-QString causaEscritura(int codigo);
-
-// The cause in Spanish with the library's and the system's texts as its
-// detail, by the rule of every message of the program (see conDetalle).
+// A failed write: its cause in Spanish from the system's error number
+// (causaSistema), with the library's and the system's texts as its detail.
 QString explicarEscritura(int codigo, const QString& detalle);
 
 } // namespace store

@@ -1,9 +1,12 @@
 #include "zipmemoria.h"
 
 #include "bibliotecadinamica.h"
+#include "causas.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 #include <zip.h>
 
@@ -15,11 +18,13 @@ namespace {
 struct FuncionesZip {
     decltype(&::zip_close) zip_close;
     decltype(&::zip_discard) zip_discard;
+    decltype(&::zip_error_code_system) zip_error_code_system;
     decltype(&::zip_error_code_zip) zip_error_code_zip;
     decltype(&::zip_error_fini) zip_error_fini;
     decltype(&::zip_error_init) zip_error_init;
     decltype(&::zip_error_init_with_code) zip_error_init_with_code;
     decltype(&::zip_error_strerror) zip_error_strerror;
+    decltype(&::zip_error_system_type) zip_error_system_type;
     decltype(&::zip_fclose) zip_fclose;
     decltype(&::zip_file_add) zip_file_add;
     decltype(&::zip_file_get_error) zip_file_get_error;
@@ -44,11 +49,13 @@ FuncionesZip cargarZip() {
         FuncionesZip f;
         b.resolver(f.zip_close, "zip_close");
         b.resolver(f.zip_discard, "zip_discard");
+        b.resolver(f.zip_error_code_system, "zip_error_code_system");
         b.resolver(f.zip_error_code_zip, "zip_error_code_zip");
         b.resolver(f.zip_error_fini, "zip_error_fini");
         b.resolver(f.zip_error_init, "zip_error_init");
         b.resolver(f.zip_error_init_with_code, "zip_error_init_with_code");
         b.resolver(f.zip_error_strerror, "zip_error_strerror");
+        b.resolver(f.zip_error_system_type, "zip_error_system_type");
         b.resolver(f.zip_fclose, "zip_fclose");
         b.resolver(f.zip_file_add, "zip_file_add");
         b.resolver(f.zip_file_get_error, "zip_file_get_error");
@@ -89,9 +96,24 @@ QString textoError(int codigo) {
     return t;
 }
 
+// A failed zip_open, which gives its code alone: the errno of the failed
+// call to the system is taken at once, before anything else can change it.
+QString explicarApertura(int codigo, int sistema) {
+    zip_error_t e;
+    lz().zip_error_init_with_code(&e, codigo);
+    if (lz().zip_error_system_type(&e) != ZIP_ET_SYS)
+        sistema = 0;
+    lz().zip_error_fini(&e);
+    QString detalle = textoError(codigo);
+    if (sistema != 0)
+        detalle += QStringLiteral(": ") + qt_error_string(sistema);
+    return explicarZip(codigo, sistema, detalle);
+}
+
 // The Spanish cause, then libzip's own words as detail.
-QString explicar(int codigo, const QString& detalle) {
-    return QStringLiteral("%1 (%2)").arg(causaZip(codigo), detalle);
+QString explicar(zip_error_t* e) {
+    return explicarZip(lz().zip_error_code_zip(e),
+                       lz().zip_error_system_type(e) == ZIP_ET_SYS ? lz().zip_error_code_system(e) : 0, textoError(e));
 }
 
 zip_t* comoZip(void* z) {
@@ -100,49 +122,14 @@ zip_t* comoZip(void* z) {
 
 } // namespace
 
-QString causaZip(int codigo) {
-    switch (codigo) {
-    case ZIP_ER_NOZIP:
-        return QStringLiteral("no es un archivo zip");
-    case ZIP_ER_NOENT:
-        return QStringLiteral("el archivo no existe");
-    case ZIP_ER_OPEN:
-    case ZIP_ER_READ:
-    case ZIP_ER_SEEK:
-    case ZIP_ER_TELL:
-        return QStringLiteral("no se pudo leer el archivo");
-    case ZIP_ER_CRC:
-    case ZIP_ER_INCONS:
-    case ZIP_ER_ZLIB:
-    case ZIP_ER_EOF:
-    case ZIP_ER_COMPRESSED_DATA:
-    case ZIP_ER_MULTIDISK:
-        return QStringLiteral("el archivo zip está dañado");
-    case ZIP_ER_MEMORY:
-        return QStringLiteral("no hay memoria suficiente");
-    case ZIP_ER_COMPNOTSUPP:
-        return QStringLiteral("el archivo zip usa un método de compresión que el programa no conoce");
-    case ZIP_ER_ENCRNOTSUPP:
-    case ZIP_ER_NOPASSWD:
-    case ZIP_ER_WRONGPASSWD:
-        return QStringLiteral("el archivo zip está cifrado");
-    case ZIP_ER_WRITE:
-    case ZIP_ER_TMPOPEN:
-    case ZIP_ER_RENAME:
-    case ZIP_ER_CLOSE:
-    case ZIP_ER_REMOVE:
-        return QStringLiteral("no se pudo escribir el archivo");
-    default:
-        return QStringLiteral("falló la biblioteca de archivos zip");
-    }
-}
-
 ArchivoZip::ArchivoZip(const QString& archivo, const QStringList& buscados) {
     int codigo = 0;
+    errno = 0;
     zip_ = lz().zip_open(QFile::encodeName(archivo).constData(), ZIP_RDONLY, &codigo);
+    const int sistema = errno;
     if (!zip_)
         throw ErrorArchivo(QStringLiteral("\"%1\" no se puede abrir: %2")
-                               .arg(QDir::toNativeSeparators(archivo), explicar(codigo, textoError(codigo))));
+                               .arg(QDir::toNativeSeparators(archivo), explicarApertura(codigo, sistema)));
     ubicar(buscados);
 }
 
@@ -154,7 +141,7 @@ ArchivoZip::ArchivoZip(const QByteArray& datos, const QStringList& buscados) {
         zip_ = lz().zip_open_from_source(fuente, ZIP_RDONLY, &e);
     if (!zip_) {
         lz().zip_source_free(fuente);
-        const QString t = explicar(lz().zip_error_code_zip(&e), textoError(&e));
+        const QString t = explicar(&e);
         lz().zip_error_fini(&e);
         throw ErrorArchivo(QStringLiteral("el archivo no se puede abrir: %1").arg(t));
     }
@@ -212,8 +199,7 @@ std::unique_ptr<ArchivoZip::Miembro> ArchivoZip::abrir(const QString& buscado, q
     zip_file_t* f = lz().zip_fopen_index(comoZip(zip_), indice, 0);
     if (!f) {
         zip_error_t* e = lz().zip_get_error(comoZip(zip_));
-        throw ErrorArchivo(QStringLiteral("no se pudo abrir el miembro \"%1\": %2")
-                               .arg(buscado, explicar(lz().zip_error_code_zip(e), textoError(e))));
+        throw ErrorArchivo(QStringLiteral("no se pudo abrir el miembro \"%1\": %2").arg(buscado, explicar(e)));
     }
     return std::unique_ptr<Miembro>(new Miembro(f, buscado, qint64(st.size), tope));
 }
@@ -234,8 +220,7 @@ qsizetype ArchivoZip::Miembro::leer(char* destino, qsizetype maximo) {
         // Among others the CRC check, which libzip makes on the read that
         // reaches the member's end.
         zip_error_t* e = lz().zip_file_get_error(f);
-        throw ErrorArchivo(QStringLiteral("no se pudo leer el miembro \"%1\": %2")
-                               .arg(nombre_, explicar(lz().zip_error_code_zip(e), textoError(e))));
+        throw ErrorArchivo(QStringLiteral("no se pudo leer el miembro \"%1\": %2").arg(nombre_, explicar(e)));
     }
     leidos_ += n;
     if (leidos_ > tope_)
@@ -244,15 +229,16 @@ qsizetype ArchivoZip::Miembro::leer(char* destino, qsizetype maximo) {
     if (leidos_ > tamano_)
         throw ErrorArchivo(
             QStringLiteral("no se pudo leer el miembro \"%1\": %2")
-                .arg(nombre_,
-                     explicar(ZIP_ER_INCONS, QStringLiteral("más datos que los %1 bytes anunciados").arg(tamano_))));
+                .arg(nombre_, explicarZip(ZIP_ER_INCONS, 0,
+                                          QStringLiteral("más datos que los %1 bytes anunciados").arg(tamano_))));
     if (n == 0) {
         terminado_ = true;
         if (leidos_ != tamano_)
             throw ErrorArchivo(
                 QStringLiteral("no se pudo leer el miembro \"%1\": %2")
-                    .arg(nombre_, explicar(ZIP_ER_INCONS,
-                                           QStringLiteral("%1 bytes de los %2 anunciados").arg(leidos_).arg(tamano_))));
+                    .arg(nombre_,
+                         explicarZip(ZIP_ER_INCONS, 0,
+                                     QStringLiteral("%1 bytes de los %2 anunciados").arg(leidos_).arg(tamano_))));
     }
     return qsizetype(n);
 }
@@ -296,13 +282,15 @@ void escribirZip(const QString& destino, const QList<QPair<QString, QByteArray>>
     int codigo = 0;
     // libzip writes into a temporary file beside the target and renames it
     // over the target in zip_close: nothing of the old file is touched before.
+    errno = 0;
     zip_t* z = lz().zip_open(QFile::encodeName(destino).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
+    const int sistema = errno;
     if (!z)
         throw ErrorArchivo(
-            QStringLiteral("no se pudo crear \"%1\": %2").arg(nativo, explicar(codigo, textoError(codigo))));
+            QStringLiteral("no se pudo crear \"%1\": %2").arg(nativo, explicarApertura(codigo, sistema)));
     auto fallar = [&](const QString& que) {
         zip_error_t* e = lz().zip_get_error(z);
-        const QString t = explicar(lz().zip_error_code_zip(e), textoError(e));
+        const QString t = explicar(e);
         lz().zip_discard(z);
         return ErrorArchivo(que + QStringLiteral(": ") + t);
     };

@@ -33,9 +33,6 @@ public:
 // The largest member read into memory.
 inline constexpr qint64 kTopeMiembro = 256LL * 1024 * 1024;
 
-// Spanish words for a libzip error code ("no es un archivo zip", ...).
-QString causaZip(int codigo);
-
 // An archive open for reading. The members wanted are located once, by base
 // name, before any is read: a missing or repeated one throws ErrorArchivo.
 class ArchivoZip {

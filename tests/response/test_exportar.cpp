@@ -439,7 +439,7 @@ private slots:
         const QStringList vistos = tomarMensajes();
         QCOMPARE(vistos.size(), 1);
         QVERIFY2(vistos[0].startsWith("No se pudo guardar el archivo " + QDir::toNativeSeparators(ruta) +
-                                      ": el archivo es más grande de lo que el sistema permite (detalle: "),
+                                      ": el archivo es más grande de lo que el disco admite (detalle: "),
                  qPrintable(vistos[0]));
         QVERIFY2(vistos[0].contains("File too large"), qPrintable(vistos[0]));
         QCOMPARE(contenido(ruta), viejo);

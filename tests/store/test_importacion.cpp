@@ -1,6 +1,7 @@
 // The regions import without windows: the shipped regions file, damaged and
 // older files, and failures that leave all six tables as they were.
 
+#include "archivosrespaldo.h"
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -17,17 +19,19 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <dlfcn.h>
 #include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 using store::importacion::importarNucleos;
 
 namespace {
-
-QByteArray leer(const QString& archivo) {
-    QFile f(archivo);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 // The shipped regions file.
 QString regionesEntregadas(const CarpetaPrograma& c) {
@@ -100,7 +104,76 @@ void envejecer(const QString& ruta, int segundos) {
     utimes(QFile::encodeName(ruta).constData(), t);
 }
 
+// A folder on a disk with little room left: writes to files under it take
+// what room there is and then fail with ENOSPC, as on a disk that fills up.
+// Off while carpeta is empty.
+struct DiscoChico {
+    QByteArray carpeta;
+    qint64 libres = 0;
+};
+
+DiscoChico& discoChico() {
+    static DiscoChico d;
+    return d;
+}
+
+bool enDiscoChico(int fd) {
+    const DiscoChico& d = discoChico();
+    if (d.carpeta.isEmpty())
+        return false;
+    char enlace[64];
+    std::snprintf(enlace, sizeof enlace, "/proc/self/fd/%d", fd);
+    char ruta[4096];
+    const ssize_t n = readlink(enlace, ruta, sizeof ruta);
+    return n > 0 && QByteArrayView(ruta, n).startsWith(d.carpeta + '/');
+}
+
+// The database's disk full: every write of the engine fails as it does on
+// a full disk, through the engine's own hook for its calls to the system.
+class BaseEnDiscoLleno {
+public:
+    BaseEnDiscoLleno() : vfs_(sqlite3_vfs_find(nullptr)) {
+        for (const char* llamada : {"write", "pwrite", "pwrite64"})
+            if (vfs_->xSetSystemCall(vfs_, llamada, reinterpret_cast<sqlite3_syscall_ptr>(&lleno)) == SQLITE_OK)
+                cambiadas_ << llamada;
+    }
+    ~BaseEnDiscoLleno() {
+        for (const QByteArray& llamada : cambiadas_)
+            vfs_->xSetSystemCall(vfs_, llamada.constData(), nullptr);
+    }
+    BaseEnDiscoLleno(const BaseEnDiscoLleno&) = delete;
+    BaseEnDiscoLleno& operator=(const BaseEnDiscoLleno&) = delete;
+    bool activo() const { return !cambiadas_.isEmpty(); }
+
+private:
+    // Called as write, pwrite or pwrite64: none of their arguments is read.
+    static ssize_t lleno(int, const void*, size_t, off_t) {
+        errno = ENOSPC;
+        return -1;
+    }
+    sqlite3_vfs* vfs_;
+    QList<QByteArray> cambiadas_;
+};
+
 } // namespace
+
+// Qt writes files through write(): this one stands in for it so that a test
+// can fill the disk under a folder.
+extern "C" ssize_t write(int fd, const void* datos, size_t n) {
+    using Escribir = ssize_t (*)(int, const void*, size_t);
+    static const auto real = reinterpret_cast<Escribir>(dlsym(RTLD_NEXT, "write"));
+    if (n == 0 || !enDiscoChico(fd))
+        return real(fd, datos, n);
+    DiscoChico& d = discoChico();
+    if (d.libres <= 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const ssize_t k = real(fd, datos, std::min<size_t>(n, size_t(d.libres)));
+    if (k > 0)
+        d.libres -= k;
+    return k;
+}
 
 class TestImportacion : public QObject {
     Q_OBJECT
@@ -140,8 +213,21 @@ private slots:
     void fallasNoCambianNada_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("mensaje");
+        // Causes in Spanish, the library's own words only as their detail.
         QTest::newRow("no es zip") << "no es zip"
-                                   << "no es un archivo zip";
+                                   << "\" no se puede abrir: no es un archivo zip (detalle: Not a zip archive)";
+        QTest::newRow("no existe") << "no existe"
+                                   << "\" no se puede abrir: el archivo no existe (detalle: No such file)";
+        QTest::newRow("miembro dañado") << "miembro dañado"
+                                        << "no se pudo leer el miembro \"nucleos.mdb\": el archivo zip está dañado "
+                                           "(detalle: CRC error)";
+        QTest::newRow("carpeta temporal llena")
+            << "carpeta temporal llena"
+            << "/nucleos.mdb\": el disco está lleno (detalle: No space left on device)";
+        QTest::newRow("carpeta temporal sin lugar") << "carpeta temporal sin lugar"
+                                                    << "\": el disco está lleno (detalle: No space left on device)";
+        QTest::newRow("disco de la base lleno") << "disco de la base lleno"
+                                                << ": el disco está lleno (detalle: database or disk is full)";
         QTest::newRow("sin nucleos.mdb") << "sin nucleos.mdb"
                                          << "falta el miembro \"nucleos.mdb\"";
         QTest::newRow("no es base de datos") << "no es base de datos"
@@ -180,11 +266,36 @@ private slots:
         QFETCH(QString, mensaje);
         CarpetaPrograma carpeta;
         QString dat;
+        std::optional<BaseEnDiscoLleno> baseLlena;
         if (caso == "no es zip") {
             dat = carpeta.archivo("x.dat");
             QFile f(dat);
             f.open(QIODevice::WriteOnly);
             f.write("nada");
+        } else if (caso == "no existe") {
+            dat = carpeta.archivo("x.dat");
+        } else if (caso == "miembro dañado") {
+            // One byte of the stored database changed far from its start:
+            // only the CRC tells.
+            dat = carpeta.archivo("x.dat");
+            hacerZipGuardado(
+                dat, {{"nucleos.mdb",
+                       store::leerMiembros(regionesEntregadas(carpeta), {"nucleos.mdb"}).value("nucleos.mdb")}});
+            QByteArray bytes = leer(dat);
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55);
+            escribir(dat, bytes);
+        } else if (caso == "carpeta temporal llena") {
+            // Room for the lock, not for the regions database.
+            dat = regionesEntregadas(carpeta);
+            discoChico() = {QFileInfo(QDir::tempPath()).canonicalFilePath().toLocal8Bit(), 256 * 1024};
+        } else if (caso == "carpeta temporal sin lugar") {
+            dat = regionesEntregadas(carpeta);
+            discoChico() = {QFileInfo(QDir::tempPath()).canonicalFilePath().toLocal8Bit(), 0};
+        } else if (caso == "disco de la base lleno") {
+            dat = regionesEntregadas(carpeta);
+            store::ejecutar("DELETE FROM Curvas WHERE CurvaID % 2 = 0");
+            baseLlena.emplace();
+            QVERIFY(baseLlena->activo());
         } else if (caso == "sin nucleos.mdb") {
             dat = carpeta.archivo("x.dat");
             hacerZip(dat, {{"otro.mdb", leer(carpeta.archivo("zeagron2.mdb"))}});
@@ -243,7 +354,10 @@ private slots:
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }
+        discoChico() = {};
+        baseLlena.reset();
         QVERIFY2(error.contains(mensaje), qPrintable(error));
+        QVERIFY2(!error.contains("Unknown error") && !error.contains("informó un error"), qPrintable(error));
         const auto despues = volcadoRegiones();
         for (int t = 0; t < antes.size(); ++t)
             QCOMPARE(comoTexto(despues[t]), comoTexto(antes[t]));
@@ -252,7 +366,8 @@ private slots:
         conexionUtilizable();
         // A failure found while checking comes before the first step; one
         // in the rows, while copying them (and all of it is rolled back).
-        if (!caso.contains("sexta") && !caso.contains("300") && !caso.startsWith("valor"))
+        if (!caso.contains("sexta") && !caso.contains("300") && !caso.startsWith("valor") &&
+            caso != "disco de la base lleno")
             QVERIFY(pasos.isEmpty());
     }
 

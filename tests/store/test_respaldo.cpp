@@ -242,10 +242,141 @@ private slots:
         tabEstado().abrir();
     }
 
+    // What a restore would refuse, the backup refuses before it writes
+    // anything: a text longer than its column, a row or a member past the
+    // restore's caps. The message names the analysis or scenario and the
+    // limit, and an older archive of the same name stays as it was.
+    void respaldoRechazaLoQueNoSeRecuperaria_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("nombre de 151 caracteres")
+            << "nombre de 151 caracteres"
+            << "(id 5) tiene 151 caracteres en AnalisisNombre, más de los 150 que admite la columna";
+        QTest::newRow("nombre de 100.000 caracteres")
+            << "nombre de 100.000 caracteres"
+            << QStringLiteral("el análisis \"%1…\" (id 3) tiene 100000 caracteres en AnalisisNombre, más de los 150 "
+                              "que admite la columna")
+                   .arg(QString(59, u'x'));
+        QTest::newRow("nombre de escenario de 151 caracteres")
+            << "nombre de escenario de 151 caracteres"
+            << "(id 11) del análisis \"≥ Año\" tiene 151 caracteres en EscenarioNombre, más de los 150 que admite la "
+               "columna";
+        QTest::newRow("ecuación de 51 caracteres")
+            << "ecuación de 51 caracteres"
+            << "el escenario \"Esc \"1\"; alto\" (id 10) del análisis \"Lote \"Norte\"\" tiene 51 caracteres en "
+               "EscenarioP80Funcion, más de los 50 que admite la columna";
+        QTest::newRow("observaciones de 4 MB") << "observaciones de 4 MB"
+                                               << "bytes en la copia, más de los 4 MB que la recuperación lee por fila";
+        QTest::newRow("fila de escenario sobre el tope")
+            << "fila de escenario sobre el tope"
+            << "(id 11) del análisis \"≥ Año\" ocupa 384 bytes en la copia, más de los 300 bytes que la "
+               "recuperación lee por fila";
+        QTest::newRow("análisis sobre el tope del miembro")
+            << "análisis sobre el tope del miembro"
+            << "que la recuperación lee (el límite se pasa en el análisis \"≥ Año\" (id 5))";
+        QTest::newRow("escenarios sobre el tope del miembro")
+            << "escenarios sobre el tope del miembro"
+            << "que la recuperación lee (el límite se pasa en el escenario \"\" (id 14) del análisis \"Lote "
+               "\"Norte\"\")";
+        QTest::newRow("estado sobre el tope del miembro")
+            << "estado sobre el tope del miembro"
+            << "el estado ocupa en la copia más de los 10 bytes que la recuperación lee (el límite se pasa en la fila "
+               "de estado)";
+    }
+    void respaldoRechazaLoQueNoSeRecuperaria() {
+        QFETCH(QString, caso);
+        QFETCH(QString, mensaje);
+        CarpetaPrograma carpeta;
+        cargarEjemplo();
+        const QString archivo = carpeta.archivo("copia.zip");
+        guardarRespaldo(archivo);
+        const QByteArray anterior = leer(archivo);
+        const QStringList antes = archivosBajo(carpeta.ruta());
+        Topes topes;
+        if (caso == "nombre de 151 caracteres") {
+            store::ejecutar("UPDATE Analisis SET AnalisisNombre = ? WHERE AnalisisID = 5", {QString(151, u'x')});
+        } else if (caso == "nombre de 100.000 caracteres") {
+            store::ejecutar("UPDATE Analisis SET AnalisisNombre = ? WHERE AnalisisID = 3", {QString(100'000, u'x')});
+        } else if (caso == "nombre de escenario de 151 caracteres") {
+            store::ejecutar("UPDATE Escenarios SET EscenarioNombre = ? WHERE EscenarioID = 11", {QString(151, u'ñ')});
+        } else if (caso == "ecuación de 51 caracteres") {
+            store::ejecutar("UPDATE Escenarios SET EscenarioP80Funcion = ? WHERE EscenarioID = 10",
+                            {QString(51, u'y')});
+        } else if (caso == "observaciones de 4 MB") {
+            // The restore's own caps.
+            store::ejecutar("UPDATE Analisis SET AnalisisObservaciones = ? WHERE AnalisisID = 3",
+                            {QString(4 * 1024 * 1024, u'o')});
+        } else if (caso == "fila de escenario sobre el tope") {
+            // 150 characters of two bytes each.
+            topes.fila = 300;
+            store::ejecutar("UPDATE Escenarios SET EscenarioNombre = ? WHERE EscenarioID = 11", {QString(150, u'ñ')});
+        } else if (caso == "análisis sobre el tope del miembro") {
+            topes.analisis = miembrosDelRespaldo()[0].second.size() - 1;
+        } else if (caso == "escenarios sobre el tope del miembro") {
+            topes.escenarios = miembrosDelRespaldo()[1].second.size() - 1;
+        } else if (caso == "estado sobre el tope del miembro") {
+            topes.estado = 10;
+        }
+        QString error;
+        try {
+            guardarRespaldo(archivo, topes);
+        } catch (const store::ErrorArchivo& e) {
+            error = e.mensaje();
+        }
+        QVERIFY2(error.contains(mensaje), qPrintable(error.left(400)));
+        QVERIFY2(error.endsWith("; una copia así no se podría recuperar"), qPrintable(error.left(400)));
+        QCOMPARE(leer(archivo), anterior);
+        QCOMPARE(archivosBajo(carpeta.ruta()), antes);
+    }
+
+    // The backup and the restore keep to the same caps: data that just fits
+    // them is written and read back, and one byte less refuses the backup.
+    void respaldoEnSusTopesSeRecupera() {
+        CarpetaPrograma carpeta;
+        cargarEjemplo();
+        const auto m = miembrosDelRespaldo();
+        Topes justos{m[0].second.size(), m[1].second.size(), m[2].second.size(), 0};
+        // The longest row: the smallest row cap the backup takes.
+        qsizetype bajo = 1, alto = kTopeFila;
+        while (bajo < alto) {
+            justos.fila = (bajo + alto) / 2;
+            try {
+                miembrosDelRespaldo(justos);
+                alto = justos.fila;
+            } catch (const store::ErrorArchivo&) {
+                bajo = justos.fila + 1;
+            }
+        }
+        justos.fila = bajo;
+        QVERIFY(justos.fila > 100);
+        const QString archivo = carpeta.archivo("justa.zip");
+        guardarRespaldo(archivo, justos);
+        QCOMPARE(revisarRespaldo(archivo, justos).escenarios, 3);
+        for (qint64 Topes::*tope : {&Topes::analisis, &Topes::escenarios, &Topes::estado}) {
+            Topes menos = justos;
+            menos.*tope -= 1;
+            QVERIFY_THROWS_EXCEPTION(store::ErrorArchivo, guardarRespaldo(archivo, menos));
+            QVERIFY_THROWS_EXCEPTION(store::ErrorArchivo, revisarRespaldo(archivo, menos));
+        }
+        Topes menos = justos;
+        menos.fila -= 1;
+        QVERIFY_THROWS_EXCEPTION(store::ErrorArchivo, guardarRespaldo(archivo, menos));
+        // The archive of the caps is still the one written within them.
+        reemplazarDatos(archivo);
+        QCOMPARE(volcado("Escenarios").size(), 3);
+    }
+
     void carpetaQueNoSePuedeEscribir() {
         CarpetaPrograma carpeta;
         const QString noExiste = carpeta.archivo("no/existe/copia.zip");
-        QVERIFY_THROWS_EXCEPTION(store::ErrorArchivo, guardarRespaldo(noExiste));
+        QString error;
+        try {
+            guardarRespaldo(noExiste);
+        } catch (const store::ErrorArchivo& e) {
+            error = e.mensaje();
+        }
+        // The cause in Spanish, libzip's words only as detail.
+        QVERIFY2(error.contains("copia.zip\": el archivo o su carpeta no existe (detalle: "), qPrintable(error));
         QVERIFY(!QFile::exists(noExiste));
 
         if (geteuid() == 0)

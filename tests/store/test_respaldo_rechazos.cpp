@@ -43,8 +43,25 @@ private slots:
             {"número con coma", "escenario.txt, línea 2: el campo EscenarioP80ValorA no es un número: \"180,5\"",
              Ambos},
             {"miembro repetido", "más de un miembro \"analisis.txt\"", Ambos},
-            {"la base rechaza una fila", "escenario.txt, línea 2: la base de datos rechazó la fila (rechazado)", Ambos},
-            {"clave repetida", "escenario.txt, línea 2: una clave repetida (UNIQUE constraint failed", Ambos},
+            {"la base rechaza una fila",
+             "escenario.txt, línea 2: la base de datos rechazó la fila (detalle: rechazado)", Ambos},
+            {"clave repetida",
+             "escenario.txt, línea 2: se repite una clave que debe ser única (detalle: UNIQUE constraint failed",
+             Ambos},
+            // Texts longer than their columns: no window could show them whole.
+            {"nombre de 151 caracteres",
+             "analisis.txt, línea 2: el campo AnalisisNombre tiene 151 caracteres, más de los 150 que admite", Ambos},
+            {"nombre de 100.000 caracteres",
+             "analisis.txt, línea 1: el campo AnalisisNombre tiene 100000 caracteres, más de los 150 que admite",
+             Ambos},
+            {"título de 101 caracteres",
+             "analisis.txt, línea 2: el campo AnalisisTituloEjeX tiene 101 caracteres, más de los 100 que admite",
+             Ambos},
+            {"escenario de 151 eñes",
+             "escenario.txt, línea 2: el campo EscenarioNombre tiene 151 caracteres, más de los 150 que admite", Ambos},
+            {"fecha de siembra de 16 caracteres",
+             "escenario.txt, línea 1: el campo EscenarioFechaSiembra tiene 16 caracteres, más de los 15 que admite",
+             Ambos},
             {"miembro dañado", "no se pudo leer el miembro \"analisis.txt\": el archivo zip está dañado (", Ambos},
             {"bomba en estado.txt", "el miembro \"estado.txt\" es demasiado grande", Ambos},
             {"escenario huérfano",
@@ -106,6 +123,34 @@ private slots:
             boom[2] = "boom";
             hacerZip(archivo, {{"analisis.txt", a},
                                {"escenario.txt", lineaAntigua(escenarioAntiguo("7", "1")) + lineaAntigua(boom)},
+                               {"estado.txt", s}});
+        } else if (caso == "nombre de 151 caracteres") {
+            hacerZip(archivo, {{"analisis.txt", lineaAntigua(analisisAntiguo("1", "A")) +
+                                                    lineaAntigua(analisisAntiguo("2", QString(151, u'x')))},
+                               {"escenario.txt", e},
+                               {"estado.txt", s}});
+        } else if (caso == "nombre de 100.000 caracteres") {
+            hacerZip(archivo, {{"analisis.txt", lineaAntigua(analisisAntiguo("1", QString(100'000, u'x'))) +
+                                                    lineaAntigua(analisisAntiguo("2", "B"))},
+                               {"escenario.txt", e},
+                               {"estado.txt", s}});
+        } else if (caso == "título de 101 caracteres") {
+            QStringList largo = analisisAntiguo("2", "B");
+            largo[4] = QString(101, u'x');
+            hacerZip(archivo, {{"analisis.txt", lineaAntigua(analisisAntiguo("1", "A")) + lineaAntigua(largo)},
+                               {"escenario.txt", e},
+                               {"estado.txt", s}});
+        } else if (caso == "escenario de 151 eñes") {
+            // Counted in characters, not in the bytes of the member.
+            QStringList largo = escenarioAntiguo("8", "2");
+            largo[2] = QString(151, u'ñ');
+            hacerZip(archivo, {{"analisis.txt", a},
+                               {"escenario.txt", lineaAntigua(escenarioAntiguo("7", "1")) + lineaAntigua(largo)},
+                               {"estado.txt", s}});
+        } else if (caso == "fecha de siembra de 16 caracteres") {
+            // A column that newer archives carry after the older ones.
+            hacerZip(archivo, {{"analisis.txt", a},
+                               {"escenario.txt", lineaAntigua(escenarioAntiguo("7", "1") << "2024-10-15 00:00")},
                                {"estado.txt", s}});
         } else if (caso == "clave repetida") {
             // Both archived scenarios have the same name.
@@ -180,6 +225,24 @@ private slots:
         // And a sound archive restores after the refusal.
         guardarRespaldo(carpeta.archivo("bueno.zip"));
         restaurar(carpeta.archivo("bueno.zip"), false);
+    }
+
+    // Texts as long as their columns allow come back whole, however many
+    // bytes their characters take.
+    void textosEnElLargoDeSuColumna() {
+        CarpetaPrograma carpeta;
+        QStringList analisis = analisisAntiguo("1", QString(150, u'ñ'));
+        analisis[4] = QString(100, u'x');
+        QStringList escenario = escenarioAntiguo("7", "1");
+        escenario[2] = QString(150, u'é');
+        hacerZip(carpeta.archivo("a.zip"), {{"analisis.txt", lineaAntigua(analisis)},
+                                            {"escenario.txt", lineaAntigua(escenario << "2024-10-15 00:0")},
+                                            {"estado.txt", lineaAntigua({"1", "180.5", "3"})}});
+        reemplazarDatos(carpeta.archivo("a.zip"));
+        QCOMPARE(volcado("Analisis")[0][1].toString(), QString(150, u'ñ'));
+        QCOMPARE(volcado("Analisis")[0][4].toString(), QString(100, u'x'));
+        QCOMPARE(volcado("Escenarios")[0][2].toString(), QString(150, u'é'));
+        QCOMPARE(volcado("Escenarios")[0][33].toString(), QStringLiteral("2024-10-15 00:0"));
     }
 
     void textoSinMarca_data() {
