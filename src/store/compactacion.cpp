@@ -42,10 +42,6 @@ void compactarArchivo(const QString& archivo) {
             conDetalle(QStringLiteral("la base de datos está dañada"), problemas.join(QStringLiteral("; "))));
     if (!q.exec(QStringLiteral("VACUUM")))
         throw ErrorBaseDatos(explicar(q.lastError()));
-    // The rewritten pages lie in the log until they are folded back into
-    // the file; only then does the file shrink. A reader elsewhere may
-    // delay that to its end, which is no failure: the work is done.
-    q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
     q.finish();
 }
 

@@ -190,6 +190,9 @@ QString causaSqlite(int codigo) {
     case SQLITE_FULL:
         return QStringLiteral("el disco está lleno");
     case SQLITE_READONLY:
+        if (!BDGranolex().causaSoloLectura().isEmpty())
+            return causaEscrituraRechazada();
+        [[fallthrough]];
     case SQLITE_PERM:
     case SQLITE_CANTOPEN:
         return QStringLiteral("la base de datos no se puede modificar");
