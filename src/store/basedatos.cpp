@@ -216,7 +216,8 @@ void Conexion::abrir(const QString& archivo) {
                                           "intentarlo")
                                .arg(nativo),
                            describir(error)));
-        if (!escritura)
+        const int c = codigo(error);
+        if (!escritura && (c == SQLITE_CANTOPEN || c == SQLITE_READONLY || c == SQLITE_PERM))
             throw ErrorBaseDatos(
                 conDetalle(QStringLiteral("No se pudo abrir la base de datos \"%1\" porque %2").arg(nativo, causa),
                            describir(error)));
@@ -230,12 +231,12 @@ void Conexion::abrir(const QString& archivo) {
         // A file left in another mode changes over here, which needs it to
         // itself; when another program reads it now, it stays as it is
         // until the next start, and takes no mark meanwhile.
-        QSqlQuery diario(bd);
-        const bool reversion = diario.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && diario.next() &&
-                               diario.value(0).toString() == QStringLiteral("delete");
-        diario.finish();
-        diario.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-        diario.finish();
+        QSqlQuery q(bd);
+        const bool reversion = q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.next() &&
+                               q.value(0).toString() == QStringLiteral("delete");
+        q.finish();
+        q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        q.finish();
         if (reversion)
             diario::marcarSesion(bd, ruta);
     } else {

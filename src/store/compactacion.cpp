@@ -48,6 +48,10 @@ void compactarArchivo(const QString& archivo) {
 } // namespace
 
 void compactarBaseDatos(const QString& carpeta) {
+    // Opened only for reading: the file may not even be opened for writing
+    // by another connection, and would only be refused at its rewrite.
+    if (!BDGranolex().causaSoloLectura().isEmpty())
+        throw ErrorBaseDatos(causaEscrituraRechazada());
     const QString archivo = BDGranolex().archivo().isEmpty() ? carpeta + kArchivoBaseDatos : BDGranolex().archivo();
     // Left over from a compaction of older versions: never the database.
     const QString temporal = carpeta + kArchivoTemporalCompactacion;

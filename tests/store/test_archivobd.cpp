@@ -24,12 +24,14 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -332,6 +334,9 @@ private slots:
         CarpetaPrograma carpeta;
         const QString archivo = carpeta.archivo(kArchivoBaseDatos);
         store::ejecutar("UPDATE Estado SET PrecioTrigo = 123.25");
+        QTemporaryDir otraCarpeta;
+        const QString respaldo = otraCarpeta.filePath("r.zip");
+        store::respaldo::guardarRespaldo(respaldo);
         tabEstado().cerrar();
         store::BDGranolex().cerrar();
         if (registroPrevio) {
@@ -363,14 +368,30 @@ private slots:
                                      .arg(causa)));
             QCOMPARE(tabEstado().valor("PrecioTrigo").toDouble(), 123.25);
             QVERIFY(primero("SELECT count(*) FROM Curvas").toInt() > 0);
-            QString rechazo;
-            try {
-                store::ejecutar("UPDATE Estado SET PrecioTrigo = 1");
-            } catch (const store::ErrorBaseDatos& e) {
-                rechazo = e.mensaje();
+            // Every way the program writes its database is refused with that cause.
+            const QList<std::pair<const char*, std::function<void()>>> escrituras{
+                {"una fila", [] { store::ejecutar("UPDATE Estado SET PrecioTrigo = 1"); }},
+                {"el estado",
+                 [] {
+                     tabEstado().asignar("PrecioTrigo", 2.5);
+                     tabEstado().publicar();
+                 }},
+                {"reemplazar", [&] { store::respaldo::reemplazarDatos(respaldo); }},
+                {"agregar", [&] { store::respaldo::agregarDatos(respaldo); }},
+                {"importar", [&] { store::importacion::importarNucleos(carpeta.archivo("data/nucleos.dat")); }},
+                {"compactar", [&] { store::compactarBaseDatos(carpeta.ruta()); }},
+            };
+            for (const auto& [que, escribir] : escrituras) {
+                QString rechazo;
+                try {
+                    escribir();
+                } catch (const std::exception& e) {
+                    rechazo = QString::fromUtf8(e.what());
+                }
+                QVERIFY2(rechazo.contains(QStringLiteral("no se pueden guardar cambios porque %1").arg(causa)),
+                         qPrintable(QStringLiteral("%1: %2").arg(que, rechazo)));
             }
-            QVERIFY2(rechazo.startsWith(QStringLiteral("no se pueden guardar cambios porque %1").arg(causa)),
-                     qPrintable(rechazo));
+            tabEstado().cancelar();
             tabEstado().cerrar();
             store::BDGranolex().cerrar();
         }
