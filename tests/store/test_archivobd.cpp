@@ -498,18 +498,9 @@ private slots:
         if (operacion != "compactar" && operacion != "guardar")
             QVERIFY(despuesDelTodo != antes);
 
-        QProcess hijo;
-        hijo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        hijo.start(QCoreApplication::applicationFilePath(),
-                   {"--hijo", operacion, carpeta.ruta(), QString::number(parada), archivo});
-        QVERIFY(hijo.waitForStarted());
-        QByteArray salida;
-        while (!salida.contains('\n') && hijo.waitForReadyRead(60000))
-            salida += hijo.readAllStandardOutput();
-        QCOMPARE(salida, QByteArray("a medias\n"));
-        ::kill(pid_t(hijo.processId()), SIGKILL);
-        QVERIFY(hijo.waitForFinished(30000));
-        QCOMPARE(hijo.exitStatus(), QProcess::CrashExit);
+        matarAMedias({operacion, carpeta.ruta(), QString::number(parada), archivo});
+        if (QTest::currentTestFailed())
+            return;
 
         store::BDGranolex().abrir(carpeta.archivo("zeagron2.mdb"));
         tabEstado().abrir();
