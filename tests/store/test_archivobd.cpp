@@ -437,9 +437,8 @@ private slots:
         QCOMPARE(volcado("Estado").size(), 1);
     }
 
-    // A restore is copied into the database file before it is reported
-    // done: the log is synced only when copied, and a power cut before that
-    // would take the restore back.
+    // A restore is in the database file itself, synced, once reported
+    // done: a power cut after it cannot take it back.
     void recuperacionQuedaEnLaBase_data() {
         QTest::addColumn<QString>("operacion");
         QTest::newRow("reemplazar") << QStringLiteral("reemplazar");
@@ -452,7 +451,6 @@ private slots:
         store::ejecutar("INSERT INTO Analisis (AnalisisNombre) VALUES ('Lote 1'), ('Lote 2'), ('Lote 3')");
         store::respaldo::guardarRespaldo(archivo);
         store::ejecutar("DELETE FROM Analisis WHERE AnalisisID = 2");
-        primero("PRAGMA wal_checkpoint(TRUNCATE)");
         correrAqui(operacion, carpeta.ruta(), archivo);
         const QString despues = todo();
 

@@ -4,7 +4,6 @@
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "compactacion.h"
-#include "consulta.h"
 #include "estado.h"
 #include "volcado.h"
 
@@ -50,8 +49,6 @@ private slots:
         store::ejecutar("DELETE FROM Curvas WHERE CurvaID % 2 = 0");
         store::ejecutar("UPDATE Estado SET PrecioTrigo = 222.5");
         const auto antes = volcadoTotal();
-        // The size with everything written folded into the file.
-        store::Consulta().abrir(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         const qint64 tamano = QFileInfo(carpeta.archivo("zeagron2.mdb")).size();
         // A leftover of an older compaction is removed.
         QFile::copy(carpeta.archivo("zeagron2.mdb"), carpeta.archivo("zeagron2temp.mdb"));
