@@ -399,7 +399,16 @@ private slots:
         QVERIFY(leer(archivo) == bytes);
     }
 
+    // Another program writing: in use, said so; its journal is its own,
+    // live, and stays where it is even once its pages reach the file (a
+    // journal that then looks like one a crash left).
+    void enUsoAlAbrirSeDiceAsi_data() {
+        QTest::addColumn<bool>("paginasEnElArchivo");
+        QTest::newRow("cambio en memoria") << false;
+        QTest::newRow("paginas ya en el archivo") << true;
+    }
     void enUsoAlAbrirSeDiceAsi() {
+        QFETCH(bool, paginasEnElArchivo);
         CarpetaPrograma carpeta(false);
         const QString archivo = carpeta.archivo("zeagron2.mdb");
         int avisos = 0;
@@ -413,13 +422,19 @@ private slots:
             QSqlQuery q(otra);
             QVERIFY(q.exec("PRAGMA journal_mode = DELETE"));
             q.finish();
+            QVERIFY(q.exec("PRAGMA cache_size = 8"));
             QVERIFY(q.exec("BEGIN EXCLUSIVE"));
             QVERIFY(q.exec("UPDATE Estado SET PrecioTrigo = 1"));
+            if (paginasEnElArchivo)
+                QVERIFY(q.exec("UPDATE Curvas SET CurvaValorA = CurvaValorA + 1"));
+            const QByteArray diario = leer(archivo + "-journal");
+            QCOMPARE(diario.startsWith(QByteArray::fromHex("d9d505f920a163d7")), paginasEnElArchivo);
             try {
                 store::BDGranolex().abrir(archivo);
             } catch (const store::ErrorBaseDatos& e) {
                 error = e.mensaje();
             }
+            QCOMPARE(leer(archivo + "-journal"), diario);
             QVERIFY(q.exec("ROLLBACK"));
             q.finish();
             otra.close();
@@ -435,6 +450,8 @@ private slots:
         store::BDGranolex().abrir(archivo);
         tabEstado().abrir();
         QCOMPARE(volcado("Estado").size(), 1);
+        QCOMPARE(store::BDGranolex().avisos(), QStringList());
+        QCOMPARE(primero("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     }
 
     // A restore is in the database file itself, synced, once reported
