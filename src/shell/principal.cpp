@@ -93,6 +93,8 @@ void TFMain::FormShow() {
     try {
         store::BDGranolex().abrir(RutaPrograma + kArchivoBaseDatos);
         tabEstado().abrir();
+        for (const QString& aviso : store::BDGranolex().avisos())
+            platform::atencion(aviso);
     } catch (const store::ErrorBaseDatos& e) {
         platform::error(e.mensaje());
     }

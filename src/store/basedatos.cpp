@@ -1,5 +1,6 @@
 #include "basedatos.h"
 
+#include "diario.h"
 #include "ordenespanol.h"
 
 #include <QDir>
@@ -47,6 +48,12 @@ int esperarOcupada(void* datos, int veces) {
 
 } // namespace
 
+QString causaEscrituraRechazada() {
+    const QString porQue = BDGranolex().causaSoloLectura();
+    return porQue.isEmpty() ? QStringLiteral("no se permite escribir en la base de datos")
+                            : QStringLiteral("no se pueden guardar cambios porque ") + porQue;
+}
+
 void fijarAvisoEspera(std::function<bool(int ms)> a) {
     aviso() = std::move(a);
 }
@@ -68,52 +75,107 @@ Conexion& BDGranolex() {
     return conexion;
 }
 
+namespace {
+
+// The shared connection on the file, opened with these URI parameters
+// (mode=rw: a file that vanished meanwhile is an error, never a new empty
+// database).
+QSqlDatabase conectar(const QString& ruta, const QString& parametros) {
+    QSqlDatabase bd = QSqlDatabase::contains(Conexion::kNombre)
+                          ? QSqlDatabase::database(Conexion::kNombre, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Conexion::kNombre);
+    bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    bd.setDatabaseName(QUrl::fromLocalFile(ruta).toString(QUrl::FullyEncoded) + QStringLiteral("?") + parametros);
+    if (!bd.open())
+        throw ErrorBaseDatos(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2")
+                                 .arg(QDir::toNativeSeparators(ruta), describir(bd.lastError())));
+    esperarSiOcupada(bd, kEsperaOcupada);
+    return bd;
+}
+
+// A file that is not a database opens without complaint and fails at the
+// first statement: this probes it. No error when it reads.
+QSqlError probar(const QSqlDatabase& bd) {
+    QSqlQuery prueba(bd);
+    if (prueba.exec(QStringLiteral("SELECT count(*) FROM Estado")))
+        return {};
+    const QSqlError error = prueba.lastError();
+    prueba.finish();
+    return error;
+}
+
+} // namespace
+
 void Conexion::abrir(const QString& archivo) {
     cerrar();
+    avisos_.clear();
+    causaSoloLectura_.clear();
     const QString nativo = QDir::toNativeSeparators(archivo);
-    if (!QFileInfo(archivo).isFile())
+    const QFileInfo info(archivo);
+    if (!info.isFile())
         throw ErrorBaseDatos(QStringLiteral("No se encontró la base de datos \"%1\".").arg(nativo));
+    const QString ruta = info.absoluteFilePath();
 
-    QSqlDatabase bd = QSqlDatabase::contains(kNombre) ? QSqlDatabase::database(kNombre, false)
-                                                      : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kNombre);
-    // mode=rw: a file that vanished meanwhile is an error, never a new
-    // empty database.
-    bd.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-    bd.setDatabaseName(QUrl::fromLocalFile(QFileInfo(archivo).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                       QStringLiteral("?mode=rw"));
-    if (!bd.open())
-        throw ErrorBaseDatos(
-            QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(nativo, describir(bd.lastError())));
+    // A folder or file this user may not write (mounted read-only, another
+    // user's): the database is only read, and the user is told why.
+    QString causa;
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        causa =
+            QStringLiteral("la carpeta \"%1\" no permite escribir").arg(QDir::toNativeSeparators(info.absolutePath()));
+    else if (!info.isWritable())
+        causa = QStringLiteral("el archivo \"%1\" no permite escribir").arg(nativo);
+    const bool escritura = causa.isEmpty();
+    if (escritura)
+        if (const QString apartado = diario::apartarAjeno(ruta); !apartado.isEmpty())
+            avisos_ << apartado;
 
-    esperarSiOcupada(bd, kEsperaOcupada);
-
-    // A file that is not a database opens without complaint and fails at the
-    // first statement: probe it now. A file held by another program shows
-    // here too, and is said so: it is no foreign file.
-    {
-        QSqlQuery prueba(bd);
-        if (!prueba.exec(QStringLiteral("SELECT count(*) FROM Estado"))) {
-            const QSqlError error = prueba.lastError();
-            prueba.finish();
-            bd.close();
-            if (enUsoPorOtro(error))
-                throw ErrorBaseDatos(conDetalle(
-                    QStringLiteral("La base de datos \"%1\" está en uso por otro programa; ciérrelo y vuelva a "
-                                   "intentarlo")
-                        .arg(nativo),
-                    describir(error)));
-            throw ErrorBaseDatos(conDetalle(
-                QStringLiteral("El archivo \"%1\" no es una base de datos de Zeagron").arg(nativo), describir(error)));
-        }
+    QSqlDatabase bd = conectar(ruta, escritura ? QStringLiteral("mode=rw") : QStringLiteral("mode=ro"));
+    QSqlError error = probar(bd);
+    // Earlier versions left the file asking for a write-ahead log, whose
+    // index the engine makes beside the file even to read it. With no log
+    // beside it the file is whole on its own, and in a folder no one may
+    // write it does not change while it is read.
+    if (error.isValid() && !escritura && diario::registroPrevioSinRestos(ruta)) {
+        bd.close();
+        bd = conectar(ruta, QStringLiteral("mode=ro&immutable=1"));
+        error = probar(bd);
     }
-    // The journal: a file left in another mode changes over here, which
-    // needs it to itself; when another program reads it now, it stays as it
-    // is until the next start.
-    {
-        QSqlQuery diario(bd);
-        diario.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-        diario.finish();
-        diario.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    if (error.isValid()) {
+        bd.close();
+        if (enUsoPorOtro(error))
+            throw ErrorBaseDatos(
+                conDetalle(QStringLiteral("La base de datos \"%1\" está en uso por otro programa; ciérrelo y vuelva a "
+                                          "intentarlo")
+                               .arg(nativo),
+                           describir(error)));
+        const int c = codigoSqlite(error) & 0xFF;
+        if (!escritura && (c == SQLITE_CANTOPEN || c == SQLITE_READONLY || c == SQLITE_PERM))
+            throw ErrorBaseDatos(
+                conDetalle(QStringLiteral("No se pudo abrir la base de datos \"%1\" porque %2").arg(nativo, causa),
+                           describir(error)));
+        throw ErrorBaseDatos(conDetalle(
+            QStringLiteral("El archivo \"%1\" no es una base de datos de Zeagron").arg(nativo), describir(error)));
+    }
+    if (escritura) {
+        // The rollback journal with every commit synced: the file is whole
+        // on its own between transactions, so a copy of it holds all that
+        // was reported done, and it can be read where it cannot be written.
+        // A file left in another mode changes over here, which needs it to
+        // itself; when another program reads it now, it stays as it is
+        // until the next start, and takes no mark meanwhile.
+        QSqlQuery q(bd);
+        const bool reversion = q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.next() &&
+                               q.value(0).toString() == QStringLiteral("delete");
+        q.finish();
+        q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        q.finish();
+        if (reversion)
+            diario::marcarSesion(bd, ruta);
+    } else {
+        causaSoloLectura_ = causa;
+        avisos_ << QStringLiteral("La base de datos se abrió solo para consulta: no se podrán guardar cambios porque "
+                                  "%1.")
+                       .arg(causa);
     }
     registrarOrdenEspanol(bd);
     archivo_ = archivo;

@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -36,6 +37,10 @@ public:
     QString mensaje() const { return QString::fromStdString(what()); }
 };
 
+// The cause of a write the engine refused as read-only: the folder or file
+// that allows no writing when the database was opened only for reading.
+QString causaEscrituraRechazada();
+
 // While a connection waits for a file another program holds, this is called
 // every few tens of milliseconds with the time waited so far, so that the
 // user sees why nothing happens; it returns false to stop waiting. None by
@@ -49,11 +54,13 @@ sqlite3* manejador(const QSqlDatabase& bd);
 void esperarSiOcupada(const QSqlDatabase& bd, int ms);
 
 // The shared connection. Opening never creates a database: a missing file, or
-// a file that is not a Zeagron database, is an error. The database is kept in
-// write-ahead logging with synchronous=NORMAL: a commit costs no disk sync, a
-// crash or power cut leaves it consistent (only the last commits may be
-// lost), and closing the last connection folds the log back into the file,
-// so the folder holds the single database whenever the program is not running.
+// a file that is not a Zeagron database, is an error. The database is kept
+// with the rollback journal and synchronous=FULL: every commit reported done
+// is in the file itself, a crash or power cut leaves it consistent, and the
+// file alone is the whole database between transactions. A journal that a
+// crash left beside it is played back only onto the file it belongs to (see
+// diario.h). Where the folder or the file allows no writing the database is
+// opened only for reading, and the engine refuses every write.
 class Conexion {
 public:
     static inline const QString kNombre = QStringLiteral("BDGranolex");
@@ -63,6 +70,12 @@ public:
     bool abierta() const;
     QString archivo() const { return archivo_; }
     QSqlDatabase bd() const;
+    // What the last opening has to tell the user once, one sentence each:
+    // the database opened only for reading, a log set aside.
+    QStringList avisos() const { return avisos_; }
+    // Why nothing can be saved ("la carpeta … no permite escribir"); empty
+    // when the database was opened for writing.
+    QString causaSoloLectura() const { return causaSoloLectura_; }
 
     // Runs a statement with its values bound by position, prepared on the
     // open connection the first time and kept until the connection closes:
@@ -76,6 +89,8 @@ private:
     QSqlQuery& preparada(const QString& sql);
 
     QString archivo_;
+    QStringList avisos_;
+    QString causaSoloLectura_;
     QHash<QString, QSqlQuery> preparadas_;
 };
 

@@ -1,5 +1,7 @@
 #include "causas.h"
 
+#include "basedatos.h"
+
 #include <QFileDevice>
 #include <QSqlError>
 
@@ -16,22 +18,6 @@ QString textoDe(const QSqlError& e) {
     return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
 }
 
-// The engine's code of a failure that QtSql passed on. Some failures (a
-// commit, a rollback) come without it; the engine's text then names it,
-// since each code has one fixed text.
-int codigoDe(const QSqlError& e) {
-    bool ok = false;
-    const int n = e.nativeErrorCode().toInt(&ok);
-    if (ok && n > 0)
-        return n;
-    const QString texto = textoDe(e);
-    for (int c = SQLITE_ERROR + 1; c <= SQLITE_NOTADB; ++c)
-        if (texto == QLatin1String(sqlite3_errstr(c)))
-            return c;
-    if (texto.contains(QLatin1String("constraint failed")))
-        return SQLITE_CONSTRAINT;
-    return SQLITE_ERROR;
-}
 
 QString causaRestriccion(int codigo, const QString& texto) {
     switch (codigo) {
@@ -102,6 +88,23 @@ QString causaDispositivo(QFileDevice::FileError error) {
 
 } // namespace
 
+// The engine's code of a failure that QtSql passed on. Some failures (a
+// commit, a rollback) come without it; the engine's text then names it,
+// since each code has one fixed text.
+int codigoSqlite(const QSqlError& e) {
+    bool ok = false;
+    const int n = e.nativeErrorCode().toInt(&ok);
+    if (ok && n > 0)
+        return n;
+    const QString texto = textoDe(e);
+    for (int c = SQLITE_ERROR + 1; c <= SQLITE_NOTADB; ++c)
+        if (texto == QLatin1String(sqlite3_errstr(c)))
+            return c;
+    if (texto.contains(QLatin1String("constraint failed")))
+        return SQLITE_CONSTRAINT;
+    return SQLITE_ERROR;
+}
+
 QString conDetalle(const QString& causa, const QString& detalle) {
     // Enough of the library's text to look it up; a list of damaged pages
     // would otherwise fill the screen.
@@ -127,7 +130,8 @@ QString causaSqlite(int codigo, const QString& texto) {
         return causaSistema(ENOSPC);
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        return QStringLiteral("no se permite escribir en la base de datos");
+        // Names the folder or file when the database was opened for reading.
+        return causaEscrituraRechazada();
     case SQLITE_CANTOPEN:
         return QStringLiteral("no se pudo abrir el archivo de la base de datos");
     case SQLITE_IOERR:
@@ -149,13 +153,13 @@ QString causaSqlite(int codigo, const QString& texto) {
 }
 
 bool enUsoPorOtro(const QSqlError& error) {
-    const int c = codigoDe(error) & 0xFF;
+    const int c = codigoSqlite(error) & 0xFF;
     return c == SQLITE_BUSY || c == SQLITE_LOCKED || textoDe(error).contains(QLatin1String("database is locked"));
 }
 
 QString explicar(const QSqlError& error) {
     const QString texto = textoDe(error);
-    const QString causa = enUsoPorOtro(error) ? causaSqlite(SQLITE_BUSY) : causaSqlite(codigoDe(error), texto);
+    const QString causa = enUsoPorOtro(error) ? causaSqlite(SQLITE_BUSY) : causaSqlite(codigoSqlite(error), texto);
     return conDetalle(causa, texto);
 }
 

@@ -28,6 +28,8 @@ QString causaSqlite(int codigo, const QString& texto = QString());
 QString explicar(const QSqlError& error);
 // The last failure on a connection used through the engine's own interface.
 QString explicar(sqlite3* bd);
+// The engine's code (extended where given) of a failure QtSql passed on.
+int codigoSqlite(const QSqlError& error);
 // True when the failure is another program holding the file.
 bool enUsoPorOtro(const QSqlError& error);
 

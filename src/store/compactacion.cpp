@@ -42,16 +42,16 @@ void compactarArchivo(const QString& archivo) {
             conDetalle(QStringLiteral("la base de datos está dañada"), problemas.join(QStringLiteral("; "))));
     if (!q.exec(QStringLiteral("VACUUM")))
         throw ErrorBaseDatos(explicar(q.lastError()));
-    // The rewritten pages lie in the log until they are folded back into
-    // the file; only then does the file shrink. A reader elsewhere may
-    // delay that to its end, which is no failure: the work is done.
-    q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
     q.finish();
 }
 
 } // namespace
 
 void compactarBaseDatos(const QString& carpeta) {
+    // Opened only for reading: the file may not even be opened for writing
+    // by another connection, and would only be refused at its rewrite.
+    if (!BDGranolex().causaSoloLectura().isEmpty())
+        throw ErrorBaseDatos(causaEscrituraRechazada());
     const QString archivo = BDGranolex().archivo().isEmpty() ? carpeta + kArchivoBaseDatos : BDGranolex().archivo();
     // Left over from a compaction of older versions: never the database.
     const QString temporal = carpeta + kArchivoTemporalCompactacion;

@@ -244,17 +244,9 @@ public:
     int cambios() const { return sqlite3_changes(db_); }
     qint64 ultimoId() const { return sqlite3_last_insert_rowid(db_); }
 
-    // Commits, then copies the restored pages from the log into the
-    // database file. The commit alone leaves them in the log, where the
-    // engine would copy them at some later commit that passes its threshold
-    // (a click on a level, say); and with the log synced only at such a copy,
-    // a power cut could take the restore back. A copy that cannot be made
-    // now (another connection reading) is left to the engine: the restore
-    // stands either way.
     void confirmar() {
         ejecutar("COMMIT");
         activa_ = false;
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 
 private:

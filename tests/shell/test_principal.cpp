@@ -12,6 +12,7 @@
 #include "lamina.h"
 #include "manual.h"
 #include "principal.h"
+#include "sololectura.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 #include <sys/time.h>
 
@@ -161,6 +164,48 @@ private slots:
                  QStringLiteral("La base de datos \"%1\" está en uso por otro programa; ciérrelo y vuelva a "
                                 "intentarlo (detalle: database is locked)")
                      .arg(QDir::toNativeSeparators(archivo)));
+    }
+
+    // What the opening found is said once, as a warning, and the program
+    // goes on with its database: a folder it cannot write, a log beside the
+    // file that belongs to another.
+    void avisoDeLaAperturaUnaVez_data() {
+        QTest::addColumn<bool>("carpetaSinEscritura");
+        QTest::newRow("carpeta sin escritura") << true;
+        QTest::newRow("registro ajeno") << false;
+    }
+    void avisoDeLaAperturaUnaVez() {
+        QFETCH(bool, carpetaSinEscritura);
+        CarpetaPrograma carpeta(false);
+        QString esperado;
+        std::unique_ptr<SoloLectura> ro;
+        if (carpetaSinEscritura) {
+            ro = std::make_unique<SoloLectura>(carpeta.ruta());
+            QVERIFY2(ro->hecha(), qPrintable(ro->falla()));
+            esperado = QStringLiteral("La base de datos se abrió solo para consulta: no se podrán guardar cambios "
+                                      "porque la carpeta \"%1\" no permite escribir.")
+                           .arg(QDir::toNativeSeparators(carpeta.ruta().chopped(1)));
+        } else {
+            // A journal header the engine would play back, with no session
+            // of this file behind it.
+            QFile diario(carpeta.archivo("zeagron2.mdb-journal"));
+            QVERIFY(diario.open(QIODevice::WriteOnly));
+            diario.write(QByteArray::fromHex("d9d505f920a163d7") + QByteArray(4088, '\x01'));
+            diario.close();
+            esperado =
+                QStringLiteral("Junto a la base de datos había un registro de cambios (\"zeagron2.mdb-journal\") "
+                               "que no le pertenece: no se aplicó y quedó guardado aparte como "
+                               "\"zeagron2.mdb-journal.");
+        }
+        iniciar(carpeta.ruta());
+        FMain->show();
+        QVERIFY(store::BDGranolex().abierta());
+        QVERIFY(tabEstado().activa());
+        QCOMPARE(carpeta.dialogos.mensajes.size(), 1);
+        const auto& m = carpeta.dialogos.mensajes[0];
+        QCOMPARE(m.titulo, QStringLiteral("Atención"));
+        QVERIFY2(carpetaSinEscritura ? m.texto == esperado : m.texto.startsWith(esperado), qPrintable(m.texto));
+        store::BDGranolex().cerrar();
     }
 
     void areasSobreLosBotonesDibujados_data() {

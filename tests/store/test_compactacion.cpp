@@ -4,7 +4,6 @@
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "compactacion.h"
-#include "consulta.h"
 #include "estado.h"
 #include "volcado.h"
 
@@ -50,8 +49,6 @@ private slots:
         store::ejecutar("DELETE FROM Curvas WHERE CurvaID % 2 = 0");
         store::ejecutar("UPDATE Estado SET PrecioTrigo = 222.5");
         const auto antes = volcadoTotal();
-        // The size with everything written folded into the file.
-        store::Consulta().abrir(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         const qint64 tamano = QFileInfo(carpeta.archivo("zeagron2.mdb")).size();
         // A leftover of an older compaction is removed.
         QFile::copy(carpeta.archivo("zeagron2.mdb"), carpeta.archivo("zeagron2temp.mdb"));
@@ -67,14 +64,14 @@ private slots:
             QCOMPARE(comoTexto(despues[i]), comoTexto(antes[i]));
     }
 
-    // Another program with the file open: one that reads does not keep the
-    // compaction out; one that writes does, and is named as such. Either
-    // way the program keeps its database, and nothing else changes.
+    // Another program reading or writing the file keeps the compaction
+    // out (it rewrites the whole file, which needs it to itself), and is
+    // named as such. The program keeps its database, and nothing changes.
     void otroProgramaConElArchivo_data() {
         QTest::addColumn<QString>("otro");
         QTest::addColumn<QString>("error");
         QTest::newRow("leyendo") << "SELECT * FROM Curvas"
-                                 << "";
+                                 << "la base de datos está en uso por otro programa (detalle: database is locked)";
         QTest::newRow("escribiendo") << "BEGIN EXCLUSIVE"
                                      << "la base de datos está en uso por otro programa (detalle: database is locked)";
     }
@@ -105,11 +102,14 @@ private slots:
             } catch (const store::ErrorBaseDatos& e) {
                 obtenido = e.mensaje();
             }
-            // The program reads meanwhile, its state row too.
+            // The program keeps its database and state row; beside a reader
+            // it reads meanwhile (a writer holding the file to itself keeps
+            // every read out until it ends).
             QVERIFY(store::BDGranolex().abierta());
             QVERIFY(tabEstado().activa());
             QCOMPARE(tabEstado().valor("PrecioTrigo").toDouble(), 211.5);
-            QCOMPARE(comoTexto(volcado("Estado")), comoTexto(antes[2]));
+            if (!otro.startsWith("BEGIN"))
+                QCOMPARE(comoTexto(volcado("Estado")), comoTexto(antes[2]));
             q.finish();
             if (otro.startsWith("BEGIN"))
                 QVERIFY(q.exec("ROLLBACK"));
@@ -166,6 +166,7 @@ private slots:
         }
         store::BDGranolex().abrir(archivo);
         tabEstado().abrir();
+        bytes = leer(archivo); // as opened: the session's mark is in its header
         QString error;
         try {
             store::compactarBaseDatos(carpeta.ruta());

@@ -226,8 +226,9 @@ private slots:
             << "/nucleos.mdb\": el disco está lleno (detalle: No space left on device)";
         QTest::newRow("carpeta temporal sin lugar") << "carpeta temporal sin lugar"
                                                     << "\": el disco está lleno (detalle: No space left on device)";
+        // Where it fails (a statement, the commit) depends on the journal.
         QTest::newRow("disco de la base lleno") << "disco de la base lleno"
-                                                << ": el disco está lleno (detalle: database or disk is full)";
+                                                << "el disco está lleno (detalle: database or disk is full)";
         QTest::newRow("sin nucleos.mdb") << "sin nucleos.mdb"
                                          << "falta el miembro \"nucleos.mdb\"";
         QTest::newRow("no es base de datos") << "no es base de datos"

@@ -8,6 +8,7 @@
 #include "estado.h"
 #include "lineasrespaldo.h"
 #include "respaldo.h"
+#include "sololectura.h"
 #include "volcado.h"
 
 #include <QDir>
@@ -15,8 +16,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QTest>
-
-#include <unistd.h>
 
 using namespace store::respaldo;
 
@@ -233,8 +232,8 @@ private slots:
         hacerZip(archivo, {{"analisis.txt", a}, {"x/analisis.txt", a}, {"escenario.txt", e}, {"estado.txt", s}});
         tabEstado().cerrar();
         store::BDGranolex().cerrar();
-        const QByteArray bytes = leer(carpeta.archivo("zeagron2.mdb"));
         store::BDGranolex().abrir(carpeta.archivo("zeagron2.mdb"));
+        const QByteArray bytes = leer(carpeta.archivo("zeagron2.mdb"));
         QVERIFY_THROWS_EXCEPTION(store::ErrorArchivo, reemplazarDatos(archivo));
         store::BDGranolex().cerrar();
         QCOMPARE(leer(carpeta.archivo("zeagron2.mdb")), bytes);
@@ -379,13 +378,12 @@ private slots:
         QVERIFY2(error.contains("copia.zip\": el archivo o su carpeta no existe (detalle: "), qPrintable(error));
         QVERIFY(!QFile::exists(noExiste));
 
-        if (geteuid() == 0)
-            QSKIP("root writes into a read-only folder");
         QDir().mkpath(carpeta.archivo("ro"));
-        QFile::setPermissions(carpeta.archivo("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        QVERIFY_THROWS_EXCEPTION(store::ErrorArchivo, guardarRespaldo(carpeta.archivo("ro/copia.zip")));
-        QFile::setPermissions(carpeta.archivo("ro"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        {
+            SoloLectura ro(carpeta.archivo("ro"));
+            QVERIFY2(ro.hecha(), qPrintable(ro.falla()));
+            QVERIFY_THROWS_EXCEPTION(store::ErrorArchivo, guardarRespaldo(carpeta.archivo("ro/copia.zip")));
+        }
         QVERIFY(QDir(carpeta.archivo("ro")).isEmpty());
     }
 };

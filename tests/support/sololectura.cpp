@@ -1,0 +1,67 @@
+#include "sololectura.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+// Root's mounts go into a mount namespace of this test's own thread, kept
+// private: they vanish with the process even when it dies part way, and no
+// other process ever sees them. Where that cannot be had, they go into the
+// shared namespace and are taken away by the destructor.
+void namespacePropio() {
+    static const bool hecho = [] {
+        if (unshare(CLONE_NEWNS) != 0)
+            return false;
+        return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    }();
+    (void)hecho;
+}
+
+QString errorDelSistema(const char* que) {
+    return QStringLiteral("%1: %2").arg(QString::fromLatin1(que), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+} // namespace
+
+SoloLectura::SoloLectura(const QString& ruta) : ruta_(QFileInfo(ruta).absoluteFilePath()) {
+    if (!QFileInfo::exists(ruta_)) {
+        falla_ = QStringLiteral("no existe %1").arg(ruta_);
+        return;
+    }
+    if (geteuid() != 0) {
+        permisosAntes_ = int(QFile::permissions(ruta_));
+        const auto sinEscritura = QFile::permissions(ruta_) & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser |
+                                                                QFileDevice::WriteGroup | QFileDevice::WriteOther);
+        permisos_ = QFile::setPermissions(ruta_, sinEscritura);
+        if (!permisos_)
+            falla_ = QStringLiteral("no se pudo quitar el permiso de escritura de %1").arg(ruta_);
+        return;
+    }
+    namespacePropio();
+    const QByteArray r = QFile::encodeName(ruta_);
+    if (mount(r.constData(), r.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        falla_ = errorDelSistema("mount --bind") + QStringLiteral(" (%1)").arg(ruta_);
+        return;
+    }
+    montada_ = true;
+    if (mount(nullptr, r.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        falla_ = errorDelSistema("mount -o remount,ro,bind") + QStringLiteral(" (%1)").arg(ruta_);
+    else if (access(r.constData(), W_OK) == 0 || errno != EROFS)
+        falla_ = QStringLiteral("%1 sigue admitiendo escritura").arg(ruta_);
+}
+
+SoloLectura::~SoloLectura() {
+    // Detached at once even while a file in it is still open (the database
+    // of a test that has not closed it yet).
+    if (montada_)
+        umount2(QFile::encodeName(ruta_).constData(), MNT_DETACH);
+    if (permisos_)
+        QFile::setPermissions(ruta_, QFileDevice::Permissions(permisosAntes_));
+}
