@@ -6,6 +6,50 @@
 
 namespace ndisp {
 
+namespace {
+
+// Field soils hold tens of ppm of nitrate, a few hundred after heavy
+// manuring; no sample reaches 1000.
+constexpr double kMaximoNitratos = 1000;
+// No soil is denser than its mineral grains (quartz, 2650 kg/m3). A layer
+// left out weighs 0 and contributes nothing.
+constexpr double kMaximoDensidad = 2650;
+// Ten tonnes of product per hectare: many times the heaviest dose of any
+// nitrogen fertilizer.
+constexpr double kMaximoKg = 10000;
+// Nitrogen in kg/ha, as typed or derived.
+constexpr double kMaximoNitrogeno = 25000;
+// The three layers at their ceilings plus both fertilizers at 100 % nitrogen.
+static_assert(3 * kMaximoNitratos * kFactorNitratos * kMaximoDensidad * 20 / 10000 + 2 * kMaximoKg <= kMaximoNitrogeno);
+
+} // namespace
+
+double maximo(Campo campo) {
+    switch (campo) {
+    case Nitratos0020:
+    case Nitratos2040:
+    case Nitratos4060:
+        return kMaximoNitratos;
+    case N0020:
+    case N2040:
+    case N4060:
+        return kMaximoNitratos * kFactorNitratos;
+    case Densidad0020:
+    case Densidad2040:
+    case Densidad4060:
+        return kMaximoDensidad;
+    case KgAgregados1:
+    case KgAgregados2:
+        return kMaximoKg;
+    case NEnSuelo:
+    case NEnFert:
+    case NDisp:
+    case kCantidadCampos:
+        break;
+    }
+    return kMaximoNitrogeno;
+}
+
 double redondear2(double valor) {
     // Fifteen significant digits first, so that binary noise (3.37499999...)
     // does not decide a half.
@@ -34,12 +78,19 @@ Calculo::Calculo(const QLocale& local) : local_(local) {
         textos_[c] = textoCampo(kDensidadPorDefecto, local_);
 }
 
+std::optional<double> Calculo::leido(Campo campo) const {
+    const std::optional<double> v = platform::leerNumero(textos_[campo], local_);
+    if (v && *v >= 0 && *v <= maximo(campo))
+        return v;
+    return std::nullopt;
+}
+
 double Calculo::valor(Campo campo) const {
-    return platform::leerNumero(textos_[campo], local_).value_or(0);
+    return leido(campo).value_or(0);
 }
 
 bool Calculo::valido(Campo campo) const {
-    return textos_[campo].trimmed().isEmpty() || platform::leerNumero(textos_[campo], local_).has_value();
+    return textos_[campo].trimmed().isEmpty() || leido(campo).has_value();
 }
 
 std::optional<double> Calculo::numero(Campo campo) const {
@@ -47,7 +98,7 @@ std::optional<double> Calculo::numero(Campo campo) const {
         return std::nullopt;
     if (textos_[campo].trimmed().isEmpty())
         return 0.0;
-    return platform::leerNumero(textos_[campo], local_);
+    return leido(campo);
 }
 
 void Calculo::escribir(Campo campo, const QString& texto) {
@@ -134,8 +185,8 @@ void Calculo::cascadaCapa(Campo nitratos, Campo debajo, Campo nitrogeno) {
         escribir(nitrogeno, QString());
         return;
     }
-    // A text that is not a number proposes nothing: the layer below keeps
-    // what it holds.
+    // A text that is not a number in range proposes nothing: the layer
+    // below keeps what it holds.
     const std::optional<double> v = numero(nitratos);
     if (!v) {
         anular(nitrogeno);

@@ -13,7 +13,8 @@
 // A text that is not a number ("1.805" where the decimal mark is a comma)
 // gives no number: what follows from it is left without a result (an empty
 // text that does not count as 0) until the text is mended, so no total
-// pretends to hold a value the user did not write.
+// pretends to hold a value the user did not write. A number below 0 or above
+// its field's ceiling (maximo) is refused the same way.
 
 #include <QLocale>
 #include <QString>
@@ -46,6 +47,12 @@ inline constexpr double kFactorNitratos = 0.225;
 // The bulk density a layer takes when none is stored, kg/m3.
 inline constexpr double kDensidadPorDefecto = 1300;
 
+// The largest number a field takes; none takes less than 0. The ceilings
+// lie beyond any real soil sample or dose, and the nitrogen totals' beyond
+// whatever the other fields within theirs can give, so that a total the
+// calculation derives is never refused.
+double maximo(Campo campo);
+
 // A number rounded to two decimals, halves away from zero.
 double redondear2(double valor);
 // The text a field holds for a value written by the calculation: at most two
@@ -58,10 +65,11 @@ public:
     explicit Calculo(const QLocale& local = QLocale());
 
     QString texto(Campo campo) const { return textos_[campo]; }
-    // The number in the field's text; 0 when it is empty or not a number.
+    // The number in the field's text; 0 when it is empty, not a number or
+    // out of the field's range.
     double valor(Campo campo) const;
-    // Whether the field holds a number or nothing (a text that is not a
-    // number must not be taken).
+    // Whether the field holds nothing or a number in its range (anything
+    // else must not be taken).
     bool valido(Campo campo) const;
     // Whether the field was left without a result because a field it follows
     // from is not a number.
@@ -80,8 +88,10 @@ public:
     void calcularNFertilizantes();
 
 private:
+    // The number in the field's text when it is in the field's range.
+    std::optional<double> leido(Campo campo) const;
     // The field's number, 0 when empty; nothing when its text is not a
-    // number or it has no result.
+    // number in range or it has no result.
     std::optional<double> numero(Campo campo) const;
     // No result for a field, and for what follows from it.
     void anular(Campo campo);

@@ -140,9 +140,11 @@ const Columna kTres[3] = {{2.2, 61}, {65.2, 61}, {128.2, 61}};
 
 // The block of one scenario at y, or only its height when dibujar is false.
 double bloque(Lienzo& l, const Escenario& e, double y, bool dibujar) {
-    auto fila = [&](double arriba, const auto& columnas, const QStringList& textos) {
+    // A row gives each of its columns one text: both counts are held equal
+    // where the row is written, so no text can fall past the last column.
+    auto fila = [&]<size_t N>(double arriba, const Columna(&columnas)[N], const QString(&textos)[N]) {
         double mayor = 0;
-        for (int c = 0; c < textos.size(); ++c) {
+        for (size_t c = 0; c < N; ++c) {
             const double h = dibujar ? l.texto(columnas[c].x, y + arriba, columnas[c].ancho, textos[c])
                                      : l.alto(columnas[c].ancho, textos[c]);
             mayor = std::max(mayor, h - l.linea());

@@ -38,8 +38,18 @@ const char* const kNombres[kCantidadCampos] = {
     "N mineral 40-60 cm", "Densidad 0-20 cm",  "Densidad 20-40 cm", "Densidad 40-60 cm", "N mineral en suelo",
     "Kg Agregados 1",     "Kg Agregados 2",    "N en fertilizante", "N alcanzado"};
 
+// The unit of each field, for the message about a number out of its range.
+const char* const kUnidades[kCantidadCampos] = {"ppm NO3", "ppm NO3", "ppm NO3", "ppm N", "ppm N", "ppm N", "kg/m3",
+                                                "kg/m3",   "kg/m3",   "kg/ha",   "kg/ha", "kg/ha", "kg/ha", "kg/ha"};
+
+// Why a field's text is refused: not a number, or a number out of range.
 QString noEsNumero(const QString& texto, int campo) {
-    return QStringLiteral("«%1» no es un número válido en %2.").arg(texto, QLatin1String(kNombres[campo]));
+    const QString nombre = QLatin1String(kNombres[campo]);
+    if (!platform::leerNumero(texto))
+        return QStringLiteral("«%1» no es un número válido en %2.").arg(texto, nombre);
+    return QStringLiteral("«%1» no es un valor posible en %2: debe estar entre 0 y %3 %4.")
+        .arg(texto, nombre, platform::textoNumero(ndisp::maximo(static_cast<ndisp::Campo>(campo))),
+             QLatin1String(kUnidades[campo]));
 }
 
 // A field whose text is not a number stands out until it is mended.

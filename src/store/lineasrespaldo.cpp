@@ -77,9 +77,20 @@ QString textoReal(double x) {
         }
     } else {
         t += digitos.substr(0, 1);
+        // GCC 12 at -O3 warns that the copy operator+ makes of the literal
+        // into the new string may overlap it: the literal and the string are
+        // distinct objects, a false positive of -Wrestrict inside
+        // std::char_traits.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
         if (digitos.size() > 1)
             t += "." + digitos.substr(1);
         t += "E" + std::to_string(exponente);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     }
     return QString::fromLatin1(t.data(), qsizetype(t.size()));
 }

@@ -1,7 +1,8 @@
 // The two pickers driven through their handlers on the maps and rows that
 // ship with the program. The tests find what they need in the shipped data
-// (a región with núcleos, a note, a unit, a position with one series) and
-// skip when the program folder carries no maps.
+// (a región with núcleos, a note, a unit, a position with one series). The
+// build draws the maps into the program folder: a folder without them is a
+// broken build, and fails.
 
 #include "basedatos.h"
 #include "carpetaprograma.h"
@@ -102,11 +103,11 @@ private:
 
 void TestMapasEntregados::init() {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-    carpeta_.reset(); // a skipped test leaves its folder: close it before the next opens
+    carpeta_.reset(); // a test stopped here leaves its folder: close it before the next opens
     carpeta_ = std::make_unique<CarpetaPrograma>();
     regiones_.abrir(QStringLiteral("SELECT * FROM Regiones ORDER BY REGIONID"));
-    if (regiones_.vacia() || !hayMapas(regiones_.texto(QStringLiteral("REGIONIMAGEN")), QStringLiteral(".png")))
-        QSKIP("El programa no trae mapas de regiones en data/.");
+    QVERIFY2(!regiones_.vacia() && hayMapas(regiones_.texto(QStringLiteral("REGIONIMAGEN")), QStringLiteral(".png")),
+             "El programa no trae mapas de regiones en data/.");
 }
 
 void TestMapasEntregados::cleanup() {
@@ -272,8 +273,7 @@ void TestMapasEntregados::paisajeDeTamanoFijoConColumnasEnteras() {
     QVERIFY(!unidades.vacia());
     const int nucleo = unidades.entero(QStringLiteral("ToposecuenciaNucleoID"));
     const QString img = unidades.texto(QStringLiteral("NucleoImg350"));
-    if (!hayMapas(img, QStringLiteral(".png")))
-        QSKIP("El programa no trae el mapa de paisaje.");
+    QVERIFY2(hayMapas(img, QStringLiteral(".png")), "El programa no trae el mapa de paisaje.");
     TFEscenarioPaisaje p;
     p.NucleoID = nucleo;
     p.mapa->CargarImagen(data(img + QStringLiteral(".png")));

@@ -163,9 +163,18 @@ private slots:
     void deslizadorArrastrado_data() {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<int>("valor");
+        // GCC 12 at -O3 warns that n may be null: every name of the list is
+        // a literal, a false positive of -Wformat-overflow.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-overflow"
+#endif
         for (const char* n : {"rxSMax1", "rxSMin1", "rxSMax2", "rxSMin2"})
             for (int valor : {10, 60, 90})
                 QTest::addRow("%s a %d", n, valor) << QString::fromLatin1(n) << valor;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     }
     void deslizadorArrastrado() {
         QFETCH(QString, nombre);

@@ -116,10 +116,19 @@ private slots:
         QTest::addColumn<double>("valor");
         for (const char* local : {"es_AR", "en_US"}) {
             const bool coma = QLatin1String(local) == QLatin1String("es_AR");
+            // GCC 12 at -O3 warns that local may be null: both locales of the
+            // list are literals, a false positive of -Wformat-overflow.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-overflow"
+#endif
             auto fila = [&](const char* nombre, const char* texto, bool aceptado, double valor) {
                 QTest::addRow("%s %s", local, nombre)
                     << QString::fromLatin1(local) << QString::fromUtf8(texto) << aceptado << valor;
             };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
             fila("460,5", "460,5", coma, 460.5);
             fila("460.5", "460.5", !coma, 460.5);
             fila("1.805", "1.805", !coma, 1.805);

@@ -13,6 +13,7 @@
 #include "fgrafico.h"
 #include "grafico.h"
 #include "hojacalculo.h"
+#include "integracion.h"
 #include "libroleido.h"
 #include "referencia.h"
 
@@ -142,8 +143,11 @@ private slots:
         QCOMPARE(v->ECostoFert->text(), QStringLiteral("460"));
 
         const NumerosConComa coma;
-        if (!coma.activo)
+        if (!coma.activo) {
+            if (enIntegracionContinua())
+                QFAIL("no hay un locale con coma decimal (el paquete locales trae su definición)");
             qWarning("no hay un locale con coma decimal: los números se escriben bajo el locale del sistema");
+        }
         const QString ruta = exportar(*v, salida.filePath(QStringLiteral("campaña.xlsx")));
         QCOMPARE(dialogos().preguntas, QStringList{kFinal});
         QVERIFY(dialogos().abiertos.isEmpty());

@@ -13,6 +13,7 @@
 #include "graficoampliado.h"
 #include "guionmodal.h"
 #include "ndispreferencia.h"
+#include "numeros.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -156,6 +157,79 @@ private slots:
         QCOMPARE(c.valor(NDisp), redondear2(nDisp));
     }
 
+    // A negative, infinite or out-of-range value is refused like a text that
+    // is not a number: what follows from it has no result and the layer
+    // below keeps its value; 0 and an ordinary value are taken, under either
+    // decimal mark.
+    void fueraDeRango_data() {
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("tomado");
+        QTest::addColumn<QList<int>>("sinResultado");
+        QTest::addColumn<QList<Esperado>>("intactos");
+        struct Caso {
+            Campo campo;
+            const char* nombre;
+            QList<int> sinResultado;
+            QList<Esperado> intactos;
+        };
+        const Caso casos[] = {
+            {Nitratos0020,
+             "nitratos",
+             {N0020, NEnSuelo, NDisp},
+             {{Nitratos2040, 20}, {Nitratos4060, 10}, {N2040, 4.5}, {NEnFert, 92}}},
+            {Densidad0020, "densidad", {NEnSuelo, NDisp}, {{N0020, 9}, {NEnFert, 92}}},
+            {KgAgregados1, "kilos", {NEnFert, NDisp}, {{NEnSuelo, 40.95}}},
+            {NEnSuelo, "N en suelo", {NDisp}, {{NEnFert, 92}}},
+            {NDisp, "N alcanzado", {}, {{NEnSuelo, 40.95}, {NEnFert, 92}}},
+        };
+        for (const char* local : {"es_AR", "en_US"}) {
+            const QString normal = QLocale(QLatin1String(local)).toString(40.5);
+            const std::pair<QString, bool> textos[] = {{QStringLiteral("-50"), false},
+                                                       {QStringLiteral("1e306"), false},
+                                                       {QStringLiteral("inf"), false},
+                                                       {QStringLiteral("nan"), false},
+                                                       {QStringLiteral("1000000000000"), false},
+                                                       {QStringLiteral("0"), true},
+                                                       {normal, true}};
+            for (const Caso& c : casos)
+                for (const auto& [texto, tomado] : textos)
+                    QTest::addRow("%s %s %s", local, c.nombre, qPrintable(texto))
+                        << QString::fromLatin1(local) << int(c.campo) << texto << tomado
+                        << (tomado ? QList<int>() : c.sinResultado) << (tomado ? QList<Esperado>() : c.intactos);
+        }
+    }
+    void fueraDeRango() {
+        QFETCH(QString, local);
+        QFETCH(int, campo);
+        QFETCH(QString, texto);
+        QFETCH(bool, tomado);
+        QFETCH(QList<int>, sinResultado);
+        QFETCH(QList<Esperado>, intactos);
+        Calculo c{QLocale(local)};
+        c.fijarFertilizante(0, 46);
+        c.escribir(Nitratos0020, QStringLiteral("40"));
+        c.escribir(KgAgregados1, QStringLiteral("200"));
+        c.escribir(Campo(campo), texto);
+        QCOMPARE(c.texto(Campo(campo)), texto);
+        QCOMPARE(c.valido(Campo(campo)), tomado);
+        if (tomado) {
+            QCOMPARE(c.valor(Campo(campo)), *platform::leerNumero(texto, QLocale(local)));
+            for (int otro = 0; otro < kCantidadCampos; ++otro) {
+                QVERIFY2(!c.sinResultado(Campo(otro)), qPrintable(QString::number(otro)));
+                QVERIFY2(c.valido(Campo(otro)), qPrintable(QString::number(otro)));
+            }
+            return;
+        }
+        for (int otro : sinResultado) {
+            QVERIFY2(c.sinResultado(Campo(otro)), qPrintable(QString::number(otro)));
+            QVERIFY(c.texto(Campo(otro)).isEmpty());
+        }
+        for (const Esperado& x : intactos)
+            QCOMPARE(c.valor(x.campo), x.valor);
+    }
+
     // On screen: the wrong field stands out and says why, "N alcanzado"
     // shows no total until the field is mended.
     void noEsNumeroEnLaVentana() {
@@ -208,6 +282,14 @@ private slots:
                                    << "nan" << false;
         QTest::newRow("en_US texto") << "en_US"
                                      << "mucho" << false;
+        QTest::newRow("es_AR -50") << "es_AR"
+                                   << "-50" << false;
+        QTest::newRow("en_US 1e306") << "en_US"
+                                     << "1e306" << false;
+        QTest::newRow("es_AR 1e306") << "es_AR"
+                                     << "1e306" << false;
+        QTest::newRow("en_US 0") << "en_US"
+                                 << "0" << true;
     }
     void ventana() {
         QFETCH(QString, local);
@@ -224,6 +306,15 @@ private slots:
         v.Nitratos0020->setText(QStringLiteral("40"));
         QCOMPARE(v.valorCampo(v.NEnSuelo), 40.95);
         v.Nitratos2040->setText(texto);
+        // A refused value stands out and says why; the layer below keeps
+        // what it held and "N alcanzado" shows no total.
+        QCOMPARE(v.Nitratos2040->styleSheet().isEmpty(), aceptado);
+        QCOMPARE(v.Nitratos2040->toolTip().contains(u'«' + texto + u'»'), !aceptado);
+        if (!aceptado) {
+            QCOMPARE(v.Nitratos4060->text(), QStringLiteral("10"));
+            QCOMPARE(v.NDisp->text(), QString());
+            QCOMPARE(v.NDisp->placeholderText(), QStringLiteral("sin resultado"));
+        }
         v.BAceptar->click();
         QCOMPARE(v.result(), aceptado ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QCOMPARE(tomarMensajes().size(), aceptado ? 0 : 1);

@@ -1,8 +1,8 @@
 // The exported formulas recomputed by a real spreadsheet program: the
 // workbook is written through the analysis window, every stored formula
 // value is overwritten with a sentinel, LibreOffice recalculates it into CSV
-// and every cell must equal the program's own numbers. Skipped where
-// LibreOffice is not installed (it is a check made by hand).
+// and every cell must equal the program's own numbers. Without LibreOffice
+// it skips, except under continuous integration, which installs it.
 
 #include "basedatos.h"
 #include "baseventana.h"
@@ -12,6 +12,7 @@
 #include "fgrafico.h"
 #include "grafico.h"
 #include "hojacalculo.h"
+#include "integracion.h"
 #include "libroleido.h"
 #include "referencia.h"
 
@@ -72,7 +73,7 @@ private slots:
     void formulasSeRecalculan() {
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (soffice.isEmpty())
-            QSKIP("LibreOffice no está instalado");
+            ZEAGRON_FALTA("LibreOffice no está instalado (libreoffice-calc-nogui)");
 
         Sitio ref;
         ref.modFosforo = 1;
