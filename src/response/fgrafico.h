@@ -393,7 +393,12 @@ private:
     SalidasEconomia* salidasEconomia = nullptr;
     // The fertilizer chosen in CBFertilizantes (null for none).
     QVariant fertilizanteElegido() const;
-    void abrirListaFertilizantes();
+    // Shows the fertilizer list and chooses in the combo the fertilizer it
+    // comes back on. True when that choice should bring its listed cost:
+    // another fertilizer than before, or the same one listed at another cost.
+    bool abrirListaFertilizantes();
+    // The cost qryFertilizantes lists for a fertilizer (null when none).
+    QVariant costoListado(const QVariant& id) const;
     void guardarNDispRef(double valor);
     // "Graficar" unticked and ticked again: the bands follow the inputs.
     void refrescarGraficar();
