@@ -385,6 +385,9 @@ private:
     // Axes and titles: private.
 
     // Scenario management: private.
+    // The six series of the current scenario row on a chart (see
+    // seriesEscenario).
+    QList<platform::Serie*> seriesEscenarioActual(platform::Grafico* grafico) const;
 
     // Economic inputs: private.
     // Stores the fertilizer cost with the analysis and redraws what it moves.
