@@ -104,6 +104,7 @@ public:
     QLineEdit* ECostoFert;
     QLineEdit* EPrecio;
     QLineEdit* ENDispRef;
+    QLabel* lblGuiaNDispRef; // ENDispRef's cue, under it while it is empty
     QPushButton* Button2;
     QFrame* Shape1;
     QLineEdit* edtMax1;

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -58,7 +59,9 @@ void TFGrafico::conectarEconomia() {
     ENDispRef->setAlignment(Qt::AlignRight);
     ENDispRef->setToolTip(QStringLiteral("Nivel de N según restricción \no manejo típico del productor o grupo\n"
                                          "(N para referencia)"));
-    ENDispRef->setPlaceholderText(QStringLiteral("Nivel de N según restricción o manejo típico del productor o grupo"));
+    lblGuiaNDispRef->setText(QStringLiteral("Nivel de N según restricción o manejo típico del productor o grupo"));
+    platform::conectar(ENDispRef, &QLineEdit::textChanged, this,
+                       [this](const QString& texto) { lblGuiaNDispRef->setVisible(texto.isEmpty()); });
 
     platform::conectar(CBFertilizantes, &QComboBox::activated, this, [this] {
         CBFertilizantesClick();

@@ -216,6 +216,33 @@ private slots:
         v->close();
     }
 
+    // The reference nitrogen's cue reads whole while the field is empty, in
+    // the panel's view, and goes once a value is there.
+    void guiaDelNDeReferenciaEntera() {
+        const QString guia = QStringLiteral("Nivel de N según restricción o manejo típico del productor o grupo");
+        auto v = enPantalla(analisisCon(1), kPortatil);
+        QVERIFY(v);
+        QLineEdit* e = v->ENDispRef;
+        QVERIFY(e->text().isEmpty());
+        // A cue inside the field must fit it.
+        if (!e->placeholderText().isEmpty())
+            QVERIFY2(e->fontMetrics().horizontalAdvance(e->placeholderText()) <= e->contentsRect().width() - 8,
+                     qPrintable(e->placeholderText()));
+        auto* l = v->findChild<QLabel*>(QStringLiteral("lblGuiaNDispRef"));
+        QVERIFY(l);
+        QCOMPARE(l->text(), guia);
+        QVERIFY(l->isVisible());
+        QVERIFY(l->wordWrap());
+        QVERIFY(l->height() >= l->heightForWidth(l->width()));
+        auto* lateral = qobject_cast<QScrollArea*>(v->sPanel5);
+        QVERIFY(enVentana(lateral->viewport()).contains(enVentana(l)));
+        e->setText(QStringLiteral("60"));
+        QVERIFY(!l->isVisible());
+        e->clear();
+        QVERIFY(l->isVisible());
+        v->close();
+    }
+
     // Each shown column as wide as its heading and its texts; a text longer
     // than a column may be, whole in the cell's tooltip.
     void grillaAnchosSegunContenido() {
