@@ -48,6 +48,7 @@ Grafico::Grafico(QWidget* parent, bool ejeFechas) : QChartView(new QChart, paren
     // or hidden.
     c->legend()->detachFromChart();
     margenesBase_ = c->margins();
+    connect(c, &QChart::plotAreaChanged, this, [this] { reajustarPasos(); });
     c->setBackgroundRoundness(0);
 
     if (ejeFechas) {

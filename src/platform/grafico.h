@@ -306,6 +306,9 @@ private:
     // With relleno, the axis spans that much more at both ends while its
     // labels stay on [desde, hasta]'s round values.
     void ponerRango(Eje eje, double desde, double hasta, int marcasFijas = 0, double relleno = 0);
+    // Chooses again the label step of every axis with an increment, for
+    // the plot as it is laid out now.
+    void reajustarPasos();
     bool ajustandoPasos_ = false;
     void marcarEscalas();
     void escalarAutomaticos() const;
