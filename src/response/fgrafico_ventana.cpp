@@ -187,6 +187,8 @@ void TFGrafico::construirVentana() {
     Grafico2->setIncremento(Eje::Derecho, 10);
     Grafico2->setTituloEje(Eje::Derecho, fgrafico::kTituloDerechoEconomico);
     Grafico2->setDesplazable(true);
+    // Side by side, the two plots line up whatever each legend holds.
+    Grafico->alinearCon(Grafico2);
 }
 
 void TFGrafico::construirPanelLateral() {
