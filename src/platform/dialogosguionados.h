@@ -35,7 +35,8 @@ public:
     QStringList preguntas;
     QList<QUrl> abiertos;
     QStringList inesperados;
-    QStringList nombresPropuestos; // file names proposed by save dialogs
+    QStringList nombresPropuestos;  // file names proposed by save dialogs
+    QList<QColor> coloresOfrecidos; // the colour each colour dialog opened on
     bool abrirExternoResponde = true;
 
     void mensaje(QWidget*, const QString& texto, const QString& titulo, Icono icono) override {
@@ -60,7 +61,8 @@ public:
         nombresPropuestos.append(nombrePropuesto);
         return siguienteArchivo(titulo);
     }
-    std::optional<QColor> elegirColor(QWidget*, const QColor&) override {
+    std::optional<QColor> elegirColor(QWidget*, const QColor& inicial) override {
+        coloresOfrecidos.append(inicial);
         if (colores.isEmpty()) {
             inesperados.append(QStringLiteral("color"));
             return std::nullopt;

@@ -48,6 +48,10 @@ Grafico::Grafico(QWidget* parent, bool ejeFechas) : QChartView(new QChart, paren
     // or hidden.
     c->legend()->detachFromChart();
     margenesBase_ = c->margins();
+    connect(c, &QChart::plotAreaChanged, this, [this] {
+        reajustarPasos();
+        alinear();
+    });
     c->setBackgroundRoundness(0);
 
     if (ejeFechas) {
@@ -400,6 +404,10 @@ void Grafico::dibujar(QPainter& pintor, const QRectF& destino, const QSize& tama
         s->volcar(true);
     aplicarVisibilidades(true);
     const QSize antes = size();
+    // Laid out on its own: the paired chart is not drawn at this size.
+    enImagen_ = true;
+    const QMargins holgura = std::exchange(holgura_, QMargins());
+    aplicarMargenes();
     resize(tamano);
     grab();
     if (escalasPendientes_)
@@ -411,8 +419,11 @@ void Grafico::dibujar(QPainter& pintor, const QRectF& destino, const QSize& tama
         QCoreApplication::sendPostedEvents(chart(), QEvent::LayoutRequest);
     }
     render(&pintor, destino, viewport()->rect());
+    holgura_ = holgura;
+    enImagen_ = false;
     resize(antes);
     disponerRotulos();
+    aplicarMargenes();
 }
 
 } // namespace platform

@@ -187,6 +187,11 @@ public:
     TituloDibujado tituloDibujado(Eje eje) const;
     // Dragging the plot with the mouse moves the axes.
     void setDesplazable(bool desplazable) { desplazable_ = desplazable; }
+    // Two charts shown side by side keep their plots over the same part of
+    // each chart: on every side each takes the room the larger of the two
+    // needs for its axis, titles and legend. Pictures of one chart (see
+    // imagen, dibujar) are laid out on their own.
+    void alinearCon(Grafico* otro);
 
     // Axis values to points of the chart's scene (what the after-draw hook
     // paints in) and to pixels of the view (what mouse events give), and back.
@@ -287,6 +292,15 @@ private:
     void ajustarTitulosEjes();
     void leyendaCambiada();
     void pintarLeyenda(QPainter& pintor);
+    // The chart's margins: its own, the legend's height below, and the room
+    // that lines its plot up with the paired chart's.
+    void aplicarMargenes();
+    void alinear();
+    double altoLeyenda_ = 0;
+    QPointer<Grafico> pareja_;
+    QMargins holgura_;
+    bool alineando_ = false;
+    bool enImagen_ = false;
     bool leyendaVisible_ = true;
     bool leyendaPendiente_ = true;
     Leyenda leyenda_;
@@ -306,6 +320,9 @@ private:
     // With relleno, the axis spans that much more at both ends while its
     // labels stay on [desde, hasta]'s round values.
     void ponerRango(Eje eje, double desde, double hasta, int marcasFijas = 0, double relleno = 0);
+    // Chooses again the label step of every axis with an increment, for
+    // the plot as it is laid out now.
+    void reajustarPasos();
     bool ajustandoPasos_ = false;
     void marcarEscalas();
     void escalarAutomaticos() const;

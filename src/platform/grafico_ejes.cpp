@@ -91,7 +91,9 @@ void Grafico::ponerRango(Eje eje, double desde, double hasta, int marcasFijas, d
         hasta = valores->max();
     }
     double paso = pasoPara(eje, desde, hasta);
-    const double inicio = desde;
+    // Every increment labelled: from the axis's minimum, as asked. Fewer
+    // labels: on round values, multiples of the wider step.
+    const double inicio = paso > datos(eje).incremento ? 0 : desde;
     if (relleno > 0) {
         // The labels a fixed count would place over [desde, hasta], kept
         // there by a step from desde over the wider range.
@@ -155,6 +157,31 @@ double Grafico::pasoLegible(Eje eje, double incremento, double desde, double has
             if (rango / (incremento * f * escala) <= caben)
                 return incremento * f * escala;
     return incremento;
+}
+
+void Grafico::reajustarPasos() {
+    // How many labels an axis takes depends on the room the layout gave its
+    // plot: a step chosen before the chart was laid out at its size (a
+    // window being opened, a chart drawn at a page's size) is chosen again.
+    if (ajustandoPasos_)
+        return;
+    ajustandoPasos_ = true;
+    for (Eje eje : {Eje::Inferior, Eje::Izquierdo, Eje::Derecho}) {
+        const DatosEje& d = datos(eje);
+        auto* valores = qobject_cast<QValueAxis*>(d.eje);
+        if (!valores || d.incremento <= 0)
+            continue;
+        if (d.automatico) {
+            marcarEscalas();
+            continue;
+        }
+        const double paso = pasoPara(eje, valores->min(), valores->max());
+        const bool igual = paso > 0 ? valores->tickType() == QValueAxis::TicksDynamic && valores->tickInterval() == paso
+                                    : valores->tickType() == QValueAxis::TicksFixed;
+        if (!igual)
+            ponerRango(eje, valores->min(), valores->max());
+    }
+    ajustandoPasos_ = false;
 }
 
 void Grafico::setAutomatico(Eje eje, bool automatico) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -183,11 +184,58 @@ void Grafico::disponerLeyenda() {
         }
     }
     leyenda_ = nueva;
+    altoLeyenda_ = alto;
+    aplicarMargenes();
+}
+
+void Grafico::aplicarMargenes() {
     // The axes keep clear of the legend.
-    QMargins m = margenesBase_;
-    m.setBottom(m.bottom() + int(std::ceil(alto)));
-    if (c->margins() != m)
-        c->setMargins(m);
+    QMargins m = margenesBase_ + holgura_;
+    m.setBottom(m.bottom() + int(std::ceil(altoLeyenda_)));
+    if (chart()->margins() != m)
+        chart()->setMargins(m);
+}
+
+void Grafico::alinearCon(Grafico* otro) {
+    pareja_ = otro;
+    if (otro && otro->pareja_ != this)
+        otro->alinearCon(this);
+}
+
+void Grafico::alinear() {
+    Grafico* otro = pareja_;
+    if (!otro || alineando_ || enImagen_ || otro->enImagen_)
+        return;
+    // What each chart's axes, titles and legend take on each side, without
+    // the room added to line it up.
+    auto propio = [](const Grafico* g) -> std::optional<QMarginsF> {
+        const QRectF area = g->chart()->plotArea();
+        if (area.isEmpty())
+            return std::nullopt;
+        const QRectF marco = g->chart()->rect();
+        return QMarginsF(area.left() - marco.left() - g->holgura_.left(), area.top() - marco.top() - g->holgura_.top(),
+                         marco.right() - area.right() - g->holgura_.right(),
+                         marco.bottom() - area.bottom() - g->holgura_.bottom());
+    };
+    const std::optional<QMarginsF> a = propio(this);
+    const std::optional<QMarginsF> b = propio(otro);
+    if (!a || !b)
+        return;
+    const QMarginsF comun(std::max(a->left(), b->left()), std::max(a->top(), b->top()),
+                          std::max(a->right(), b->right()), std::max(a->bottom(), b->bottom()));
+    alineando_ = true;
+    otro->alineando_ = true;
+    for (const auto& [g, suyo] : {std::pair{this, *a}, std::pair{otro, *b}}) {
+        const QMargins h(int(std::lround(comun.left() - suyo.left())), int(std::lround(comun.top() - suyo.top())),
+                         int(std::lround(comun.right() - suyo.right())),
+                         int(std::lround(comun.bottom() - suyo.bottom())));
+        if (h != g->holgura_) {
+            g->holgura_ = h;
+            g->aplicarMargenes();
+        }
+    }
+    alineando_ = false;
+    otro->alineando_ = false;
 }
 
 void Grafico::pintarLeyenda(QPainter& pintor) {

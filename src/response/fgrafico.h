@@ -104,6 +104,7 @@ public:
     QLineEdit* ECostoFert;
     QLineEdit* EPrecio;
     QLineEdit* ENDispRef;
+    QLabel* lblGuiaNDispRef; // ENDispRef's cue, under it while it is empty
     QPushButton* Button2;
     QFrame* Shape1;
     QLineEdit* edtMax1;
@@ -385,6 +386,9 @@ private:
     // Axes and titles: private.
 
     // Scenario management: private.
+    // The six series of the current scenario row on a chart (see
+    // seriesEscenario).
+    QList<platform::Serie*> seriesEscenarioActual(platform::Grafico* grafico) const;
 
     // Economic inputs: private.
     // Stores the fertilizer cost with the analysis and redraws what it moves.
@@ -393,7 +397,12 @@ private:
     SalidasEconomia* salidasEconomia = nullptr;
     // The fertilizer chosen in CBFertilizantes (null for none).
     QVariant fertilizanteElegido() const;
-    void abrirListaFertilizantes();
+    // Shows the fertilizer list and chooses in the combo the fertilizer it
+    // comes back on. True when that choice should bring its listed cost:
+    // another fertilizer than before, or the same one listed at another cost.
+    bool abrirListaFertilizantes();
+    // The cost qryFertilizantes lists for a fertilizer (null when none).
+    QVariant costoListado(const QVariant& id) const;
     void guardarNDispRef(double valor);
     // "Graficar" unticked and ticked again: the bands follow the inputs.
     void refrescarGraficar();

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -58,7 +59,9 @@ void TFGrafico::conectarEconomia() {
     ENDispRef->setAlignment(Qt::AlignRight);
     ENDispRef->setToolTip(QStringLiteral("Nivel de N según restricción \no manejo típico del productor o grupo\n"
                                          "(N para referencia)"));
-    ENDispRef->setPlaceholderText(QStringLiteral("Nivel de N según restricción o manejo típico del productor o grupo"));
+    lblGuiaNDispRef->setText(QStringLiteral("Nivel de N según restricción o manejo típico del productor o grupo"));
+    platform::conectar(ENDispRef, &QLineEdit::textChanged, this,
+                       [this](const QString& texto) { lblGuiaNDispRef->setVisible(texto.isEmpty()); });
 
     platform::conectar(CBFertilizantes, &QComboBox::activated, this, [this] {
         CBFertilizantesClick();
@@ -145,12 +148,11 @@ void TFGrafico::CBFertilizantesClick() {
 }
 
 void TFGrafico::CBFertilizantesChange() {
-    if (CBFertilizantes->currentIndex() == CBFertilizantes->count() - 1) {
-        abrirListaFertilizantes();
-        // The fertilizer the list came back on brings its cost, as one
-        // chosen in the combo does.
+    // The fertilizer the list comes back on brings its listed cost, as one
+    // chosen in the combo does, unless it is the one chosen before at the
+    // cost listed before: the cost the user typed for it then stays.
+    if (CBFertilizantes->currentIndex() == CBFertilizantes->count() - 1 && abrirListaFertilizantes())
         CBFertilizantesClick();
-    }
     GraficarCostoN();
     if (tabAnalisis.activa() && !tabAnalisis.eof()) {
         const QVariant id = fertilizanteElegido();
@@ -170,12 +172,21 @@ void TFGrafico::CBFertilizantesChange() {
     refrescarBandas();
 }
 
-void TFGrafico::abrirListaFertilizantes() {
+QVariant TFGrafico::costoListado(const QVariant& id) const {
+    if (!id.isNull() && qryFertilizantes.activa())
+        for (int f = 0; f < qryFertilizantes.cantidad(); ++f)
+            if (qryFertilizantes.valor(f, QStringLiteral("ID")) == id)
+                return qryFertilizantes.valor(f, QStringLiteral("Costo"));
+    return {};
+}
+
+bool TFGrafico::abrirListaFertilizantes() {
     // The list opens on the analysis's fertilizer, so that closing it
     // unchanged leaves the analysis as it was.
     const QVariant anterior = tabAnalisis.activa() && !tabAnalisis.eof()
                                   ? tabAnalisis.valor(QStringLiteral("AnalisisFertilizanteID"))
                                   : QVariant();
+    const QVariant costoAnterior = costoListado(anterior);
     TfrmFertilizante lista(this);
     lista.posicionar(anterior);
     lista.exec();
@@ -184,6 +195,8 @@ void TFGrafico::abrirListaFertilizantes() {
     const QSignalBlocker bloqueo(CBFertilizantes);
     const int i = id.isNull() ? -1 : CBFertilizantes->findData(id);
     CBFertilizantes->setCurrentIndex(i >= 0 && i < CBFertilizantes->count() - 1 ? i : -1);
+    const QVariant elegido = fertilizanteElegido();
+    return elegido.isNull() || elegido != anterior || costoListado(elegido) != costoAnterior;
 }
 
 // -------------------------------------------------------------- cost line

@@ -135,7 +135,10 @@ void TFGrafico::Button5Click() {
 void TFGrafico::Button6Click() {
     if (!qryGrilla.activa() || qryGrilla.vacia() || qryGrilla.eof())
         return;
-    const std::optional<QColor> elegido = platform::dialogos().elegirColor(this, dialogoColor);
+    // The dialog opens on the colour the scenario's curves show now.
+    const QList<platform::Serie*> propias = seriesEscenarioActual(Grafico);
+    const std::optional<QColor> elegido =
+        platform::dialogos().elegirColor(this, propias.isEmpty() ? dialogoColor : propias.first()->color());
     if (!elegido)
         return;
     dialogoColor = *elegido;
@@ -157,9 +160,13 @@ void TFGrafico::Button6Click() {
         CambiarColorSeries(g, color);
 }
 
-void TFGrafico::CambiarColorSeries(platform::Grafico* grafico, const QColor& color) {
+QList<platform::Serie*> TFGrafico::seriesEscenarioActual(platform::Grafico* grafico) const {
     const QVariant indice = qryGrilla.valor(QStringLiteral("EscenarioIndice"));
-    for (platform::Serie* s : seriesEscenario(grafico, indice.isNull() ? -1 : indice.toInt()))
+    return seriesEscenario(grafico, indice.isNull() ? -1 : indice.toInt());
+}
+
+void TFGrafico::CambiarColorSeries(platform::Grafico* grafico, const QColor& color) {
+    for (platform::Serie* s : seriesEscenarioActual(grafico))
         s->setColor(color);
 }
 

@@ -187,6 +187,8 @@ void TFGrafico::construirVentana() {
     Grafico2->setIncremento(Eje::Derecho, 10);
     Grafico2->setTituloEje(Eje::Derecho, fgrafico::kTituloDerechoEconomico);
     Grafico2->setDesplazable(true);
+    // Side by side, the two plots line up whatever each legend holds.
+    Grafico->alinearCon(Grafico2);
 }
 
 void TFGrafico::construirPanelLateral() {
@@ -227,6 +229,13 @@ void TFGrafico::construirPanelLateral() {
         entradas->addWidget(edit, f, 1);
         ++f;
     }
+    // The reference nitrogen's cue is longer than any field the panel can
+    // hold: it goes under the field, in as many lines as it needs.
+    lblGuiaNDispRef = nombrado(new QLabel(contenido), "lblGuiaNDispRef");
+    lblGuiaNDispRef->setTextFormat(Qt::PlainText);
+    lblGuiaNDispRef->setWordWrap(true);
+    lblGuiaNDispRef->setForegroundRole(QPalette::PlaceholderText);
+    entradas->addWidget(lblGuiaNDispRef, f, 0, 1, 2);
     entradas->setColumnStretch(0, 1);
     lateral->addLayout(entradas);
     lateral->addWidget(Button2, 0, Qt::AlignRight);

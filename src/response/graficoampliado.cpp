@@ -11,7 +11,6 @@
 #include <QLegend>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmGraficoAmpliado* frmGraficoAmpliado = nullptr;
@@ -61,17 +60,6 @@ VentanaAmpliada::VentanaAmpliada(QWidget* parent, const char* nombre, const QStr
     // A click or the pointer leaving the chart takes the hint away.
     platform::conectar(grafico_, &platform::Grafico::clic, this, [this] { pista->ocultar(); });
     platform::conectar(grafico_, &platform::Grafico::ratonSalio, this, [this] { pista->ocultar(); });
-}
-
-void VentanaAmpliada::resizeEvent(QResizeEvent* evento) {
-    QDialog::resizeEvent(evento);
-    // After the chart has laid itself out at the new size.
-    QTimer::singleShot(0, this, [this] { platform::protegido([this] { espaciarEtiquetas(); }); });
-}
-
-void VentanaAmpliada::espaciarEtiquetas() {
-    for (Eje e : {Eje::Inferior, Eje::Izquierdo, Eje::Derecho})
-        grafico_->setIncremento(e, grafico_->incremento(e));
 }
 
 void VentanaAmpliada::hideEvent(QHideEvent* evento) {

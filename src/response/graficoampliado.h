@@ -34,10 +34,6 @@ protected:
     VentanaAmpliada(QWidget* parent, const char* nombre, const QString& titulo, const char* nombreGrafico,
                     int altoHint);
     void hideEvent(QHideEvent* evento) override;
-    void resizeEvent(QResizeEvent* evento) override;
-    // The axis labels are spaced for the chart's size: once the window has
-    // its size, they are spaced again.
-    void espaciarEtiquetas();
     platform::Grafico* grafico_;
 };
 

@@ -172,7 +172,7 @@ private slots:
     // points: it shows the points it was given, if any.
     void lugaresSinTomarAlPintar_data() {
         QTest::addColumn<bool>("enPantalla");
-        QTest::addColumn<int>("nuevas"); // series added after removing two
+        QTest::addColumn<int>("nuevas");    // series added after removing two
         QTest::addColumn<Puntos>("puntos"); // what the new series is given
         for (bool enPantalla : {true, false}) {
             const char* donde = enPantalla ? "en pantalla" : "en una imagen";
@@ -487,6 +487,34 @@ private slots:
             QCOMPARE(paso, 10.0);
         else
             QVERIFY(paso > 10);
+    }
+
+    // The label step follows the plot's room: set for a tall chart, then
+    // the chart made low (or drawn at a page's size), the labels thin out on
+    // round values rather than crowd into "…"; made tall again, every
+    // increment is labelled again.
+    void pasoSigueAlTamano() {
+        Grafico g;
+        g.resize(500, 2400);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setRango(Eje::Derecho, -190, 210);
+        g.setIncremento(Eje::Derecho, 10);
+        QCoreApplication::processEvents();
+        auto* eje = qobject_cast<QValueAxis*>(g.chart()->axes(Qt::Vertical).at(1));
+        QCOMPARE(eje->tickInterval(), 10.0);
+        QCOMPARE(eje->tickAnchor(), -190.0);
+        g.resize(500, 260);
+        QTest::qWait(20);
+        const double paso = eje->tickInterval();
+        QVERIFY2(g.chart()->plotArea().height() * paso / 400 >= QFontMetricsF(eje->labelsFont()).height(),
+                 qPrintable(QString::number(paso)));
+        QCOMPARE(std::fmod(eje->tickAnchor(), paso), 0.0);
+        QCOMPARE(g.incremento(Eje::Derecho), 10.0);
+        g.resize(500, 2400);
+        QTest::qWait(20);
+        QCOMPARE(eje->tickInterval(), 10.0);
+        QCOMPARE(eje->tickAnchor(), -190.0);
     }
 
     void valorAPixelYDeVuelta() {

@@ -1,7 +1,9 @@
 // The chosen fertilizer brings its cost and keeps it: chosen in the combo or
 // coming back from "Modificar Fertilizantes", its cost is stored with it, so
 // that the cost field, the stored column, the cost line, the margin curves
-// and a window opened again all show the one cost of that fertilizer.
+// and a window opened again all show the one cost of that fertilizer. A cost
+// the user typed stays until another fertilizer, or another listed cost of
+// the same one, comes back from the list.
 
 #include "baseventana.h"
 #include "curvas.h"
@@ -110,6 +112,53 @@ private slots:
         v->FormShow();
         QCOMPARE(v->CBFertilizantes->currentText(), QStringLiteral("Amonio nuevo"));
         comprobarCosto(*v, f.analisis, 350, 20);
+    }
+
+    // A cost typed over urea's listed 460, then "Modificar Fertilizantes":
+    // the typed cost survives a list that leaves urea chosen at its listed
+    // cost; another fertilizer, or urea's listed cost changed, brings the
+    // listed cost.
+    void costoEscritoYLista_data() {
+        QTest::addColumn<QString>("enLaLista");
+        QTest::addColumn<bool>("otroFertilizante");
+        QTest::addColumn<double>("costo");
+        QTest::addColumn<double>("porcentaje");
+        QTest::newRow("cerrada sin cambios") << QString() << false << 500.0 << 46.0;
+        QTest::newRow("urea con otro porcentaje") << QStringLiteral("porcentaje") << false << 500.0 << 40.0;
+        QTest::newRow("otro costo de la urea") << QStringLiteral("costo") << false << 480.0 << 46.0;
+        QTest::newRow("otro fertilizante") << QString() << true << 300.0 << 25.0;
+    }
+    void costoEscritoYLista() {
+        QFETCH(QString, enLaLista);
+        QFETCH(bool, otroFertilizante);
+        QFETCH(double, costo);
+        QFETCH(double, porcentaje);
+        const Fijo f = preparar();
+        const qint64 nitrato = fertilizante(QStringLiteral("Nitrato de prueba"), 25, 300);
+        auto v = abrir(f.analisis);
+        v->ECostoFert->setText(QStringLiteral("500"));
+        v->ECostoFertExit();
+        comprobarCosto(*v, f.analisis, 500, 46);
+
+        GuionModal guion({[&](QWidget* w) {
+            auto* lista = qobject_cast<TfrmFertilizante*>(w);
+            QVERIFY(lista);
+            if (otroFertilizante)
+                lista->posicionar(nitrato);
+            if (!enLaLista.isEmpty()) {
+                lista->btnModificar->click();
+                QLineEdit* campo = enLaLista == QLatin1String("costo") ? lista->dbeCosto : lista->dbePorcentaje;
+                campo->setText(enLaLista == QLatin1String("costo") ? QStringLiteral("480") : QStringLiteral("40"));
+                lista->btnAceptar->click();
+            }
+            lista->btnSalir->click();
+        }});
+        elegir(*v, v->CBFertilizantes->count() - 1);
+        QVERIFY(guion.terminado());
+        QCOMPARE(v->CBFertilizantes->currentData().toLongLong(), otroFertilizante ? nitrato : f.urea);
+        comprobarCosto(*v, f.analisis, costo, porcentaje);
+        v->FormShow();
+        comprobarCosto(*v, f.analisis, costo, porcentaje);
     }
 };
 

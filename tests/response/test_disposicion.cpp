@@ -4,6 +4,7 @@
 // dragged to a chosen percentage, the chosen fertilizer reads whole, and the
 // enlarged charts carry the window's axis titles.
 
+#include "basedatos.h"
 #include "baseventana.h"
 #include "consulta.h"
 #include "fgrafico.h"
@@ -13,6 +14,7 @@
 #include "referencia.h"
 
 #include <QAbstractButton>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -222,6 +224,80 @@ private slots:
                      qPrintable(c->currentText() + QStringLiteral(" en %1").arg(campo.width())));
             QCOMPARE(c->toolTip(), c->currentText());
         }
+        v->close();
+    }
+
+    // The two charts side by side: their plots span the same part of each
+    // chart, whatever their legends and axis labels take (four scenarios and
+    // the cost line wrap the economic chart's legend alone).
+    void graficosAlineados_data() {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("1366 x 720") << kPortatil;
+        QTest::newRow("1024 x 600") << kPequena;
+    }
+    void graficosAlineados() {
+        QFETCH(QSize, tamano);
+        const int an = analisisCon(4);
+        store::Consulta f;
+        f.abrir(QStringLiteral("SELECT ID FROM Fertilizantes ORDER BY Nombre"));
+        store::ejecutar(QStringLiteral("UPDATE Analisis SET AnalisisFertilizanteID = ?, AnalisisCostoFertTn = 460, "
+                                       "AnalisisGraficoMaximoEjeY4 = 600, AnalisisGraficoLimiteEjeY4 = 100 "
+                                       "WHERE AnalisisID = ?"),
+                        {f.valor(QStringLiteral("ID")), an});
+        store::ejecutar(QStringLiteral("UPDATE Escenarios SET EscenarioMargen = 1 WHERE EscenarioAnalisisID = ?"),
+                        {an});
+        auto v = enPantalla(an, tamano);
+        QVERIFY(v);
+        QCOMPARE(v->Grafico->size(), v->Grafico2->size());
+        const QRectF rendimiento = v->Grafico->chart()->plotArea();
+        const QRectF economico = v->Grafico2->chart()->plotArea();
+        QVERIFY(!rendimiento.isEmpty());
+        QVERIFY2(qAbs(rendimiento.left() - economico.left()) < 1 && qAbs(rendimiento.right() - economico.right()) < 1 &&
+                     qAbs(rendimiento.top() - economico.top()) < 1 &&
+                     qAbs(rendimiento.bottom() - economico.bottom()) < 1,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 / %5,%6 %7x%8")
+                                .arg(rendimiento.left())
+                                .arg(rendimiento.top())
+                                .arg(rendimiento.width())
+                                .arg(rendimiento.height())
+                                .arg(economico.left())
+                                .arg(economico.top())
+                                .arg(economico.width())
+                                .arg(economico.height())));
+        // Each legend keeps its own entries, all of them.
+        QCOMPARE(v->Grafico->leyenda().entradas.size(), 4);
+        QCOMPARE(v->Grafico2->leyenda().entradas.size(), 5);
+        const QByteArray capturas = qgetenv("ZEAGRON_CAPTURAS");
+        if (!capturas.isEmpty())
+            v->grab().save(QString::fromLocal8Bit(capturas) +
+                           QStringLiteral("/graficos_alineados_%1.png").arg(tamano.width()));
+        v->close();
+    }
+
+    // The reference nitrogen's cue reads whole while the field is empty, in
+    // the panel's view, and goes once a value is there.
+    void guiaDelNDeReferenciaEntera() {
+        const QString guia = QStringLiteral("Nivel de N según restricción o manejo típico del productor o grupo");
+        auto v = enPantalla(analisisCon(1), kPortatil);
+        QVERIFY(v);
+        QLineEdit* e = v->ENDispRef;
+        QVERIFY(e->text().isEmpty());
+        // A cue inside the field must fit it.
+        if (!e->placeholderText().isEmpty())
+            QVERIFY2(e->fontMetrics().horizontalAdvance(e->placeholderText()) <= e->contentsRect().width() - 8,
+                     qPrintable(e->placeholderText()));
+        auto* l = v->findChild<QLabel*>(QStringLiteral("lblGuiaNDispRef"));
+        QVERIFY(l);
+        QCOMPARE(l->text(), guia);
+        QVERIFY(l->isVisible());
+        QVERIFY(l->wordWrap());
+        QVERIFY(l->height() >= l->heightForWidth(l->width()));
+        auto* lateral = qobject_cast<QScrollArea*>(v->sPanel5);
+        QVERIFY(enVentana(lateral->viewport()).contains(enVentana(l)));
+        e->setText(QStringLiteral("60"));
+        QVERIFY(!l->isVisible());
+        e->clear();
+        QVERIFY(l->isVisible());
         v->close();
     }
 

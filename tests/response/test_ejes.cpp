@@ -11,14 +11,19 @@
 #include "estado.h"
 #include "fgrafico.h"
 #include "grafico.h"
+#include "graficoampliado.h"
 #include "referencia.h"
 
+#include <QChart>
 #include <QComboBox>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QValueAxis>
+
+#include <cmath>
 
 using namespace referencia;
 using platform::Eje;
@@ -65,6 +70,70 @@ QList<double> rangos(TFGrafico& v) {
         for (Eje e : {Eje::Inferior, Eje::Izquierdo, Eje::Derecho})
             r << g->minimo(e) << g->maximo(e) << g->incremento(e) << double(g->automatico(e));
     return r;
+}
+
+// What a chart writes around its plot (axis labels and titles), as drawn.
+QStringList textosDibujados(platform::Grafico* g) {
+    QStringList t;
+    for (QGraphicsItem* item : g->scene()->items())
+        if (auto* texto = dynamic_cast<QGraphicsTextItem*>(item); texto && texto->isVisible())
+            t.append(texto->toPlainText());
+    t.sort();
+    return t;
+}
+
+// An analysis of four scenarios with the increment and the margin shown,
+// and intervals stored for every axis.
+int analisisConIntervalos() {
+    Sitio s;
+    insertarSitio(s);
+    insertarCurvas(s);
+    const int an = insertarAnalisis(QStringLiteral("A"));
+    Banderas b;
+    b.incremento = true;
+    b.margen = true;
+    for (int i = 1; i <= 4; ++i)
+        insertarEscenario(an, s, QStringLiteral("Escenario %1").arg(i), b);
+    store::ejecutar(QStringLiteral("UPDATE Analisis SET AnalisisGraficoMinimoEjeY = 2000, "
+                                   "AnalisisGraficoMinimoEjeY3 = -20, AnalisisGraficoMaximoEjeY3 = 60, "
+                                   "AnalisisGraficoLimiteEjeY3 = 5, AnalisisGraficoMinimoEjeY4 = -600, "
+                                   "AnalisisGraficoMaximoEjeY4 = 1200, AnalisisGraficoLimiteEjeY4 = 50 "
+                                   "WHERE AnalisisID = ?"),
+                    {an});
+    return an;
+}
+
+// Every label whole and no closer to the next than its height; labels on
+// multiples of the stored interval, from the minimum when every interval
+// is labelled, else on multiples of the wider step.
+void comprobarEtiquetas(platform::Grafico* g, const QString& nombre) {
+    for (const QString& t : textosDibujados(g))
+        QVERIFY2(!t.contains(QStringLiteral("…")) && !t.contains(QStringLiteral("...")),
+                 qPrintable(nombre + QStringLiteral(": ") + t));
+    const QRectF area = g->chart()->plotArea();
+    for (Eje e : {Eje::Inferior, Eje::Izquierdo, Eje::Derecho}) {
+        auto* eje = qobject_cast<QValueAxis*>(
+            g->chart()->axes(e == Eje::Inferior ? Qt::Horizontal : Qt::Vertical).at(e == Eje::Derecho ? 1 : 0));
+        QVERIFY(eje);
+        const double incremento = g->incremento(e);
+        if (g->automatico(e) || incremento <= 0)
+            continue;
+        const QString donde = nombre + QStringLiteral(" eje %1").arg(int(e));
+        QCOMPARE(eje->tickType(), QValueAxis::TicksDynamic);
+        const double paso = eje->tickInterval();
+        const double veces = paso / incremento;
+        const double decada = std::pow(10, std::floor(std::log10(veces) + 1e-9));
+        QVERIFY2(QList<double>({1, 2, 5}).contains(std::round(veces / decada)), qPrintable(donde));
+        const double largo = e == Eje::Inferior ? area.width() : area.height();
+        const double separacion = largo * paso / (eje->max() - eje->min());
+        const QFontMetricsF fm(eje->labelsFont());
+        const QString mayor = QLocale().toString(std::max(std::abs(eje->min()), std::abs(eje->max())), 'f', 0);
+        const double etiqueta = e == Eje::Inferior ? fm.horizontalAdvance(mayor) : fm.height();
+        QVERIFY2(separacion >= etiqueta, qPrintable(donde + QStringLiteral(": %1 < %2").arg(separacion).arg(etiqueta)));
+        const double desde = paso == incremento ? eje->min() : 0;
+        const double k = (eje->tickAnchor() - desde) / paso;
+        QVERIFY2(std::abs(k - std::round(k)) < 1e-9, qPrintable(donde));
+    }
 }
 
 // Every axis different, so that a mix-up of columns shows.
@@ -317,6 +386,69 @@ private slots:
             if (auto* t = dynamic_cast<QGraphicsTextItem*>(item); t && t->isVisible())
                 dibujados.append(t->toPlainText());
         QVERIFY2(dibujados.contains(marcado), qPrintable(dibujados.join(" | ")));
+        v->close();
+    }
+
+    // The window opened at its size draws every axis as a rebuild draws
+    // it, each label whole.
+    void aperturaComoReconstruccion_data() {
+        QTest::addColumn<QSize>("tamano");
+        QTest::newRow("1366 x 690") << QSize(1366, 690);
+        QTest::newRow("1920 x 1000") << QSize(1920, 1000);
+    }
+    void aperturaComoReconstruccion() {
+        QFETCH(QSize, tamano);
+        const int an = analisisConIntervalos();
+        tabEstado().editar();
+        tabEstado().asignar(QStringLiteral("AnalisisId"), an);
+        tabEstado().publicar();
+        // As the analysis editor opens it: the rebuild runs as it is shown.
+        TFGrafico v;
+        v.dbComboAnalisis->setKeyValue(an);
+        v.setWindowState(Qt::WindowNoState);
+        v.resize(tamano);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QTest::qWait(50);
+        const QStringList rendimiento = textosDibujados(v.Grafico);
+        const QStringList economico = textosDibujados(v.Grafico2);
+        comprobarEtiquetas(v.Grafico, QStringLiteral("rendimiento"));
+        comprobarEtiquetas(v.Grafico2, QStringLiteral("económico"));
+        v.FormShow();
+        QTest::qWait(50);
+        QCOMPARE(rendimiento, textosDibujados(v.Grafico));
+        QCOMPARE(economico, textosDibujados(v.Grafico2));
+        v.close();
+    }
+
+    // Both enlarged charts, at the size they open at and made smaller or
+    // larger: every label whole, as many as fit, on round values.
+    void ampliadosLegibles() {
+        const int an = analisisConIntervalos();
+        auto v = abrir(an);
+        v->setWindowState(Qt::WindowNoState);
+        v->resize(1366, 690);
+        v->show();
+        QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+        const std::pair<std::function<void()>, platform::Grafico*> ampliados[] = {
+            {[&] { v->GraficoClick(); }, frmGraficoAmpliado->graficoRendimiento},
+            {[&] { v->Grafico2Click(); }, frmGraficoAnalisis->graficoAnalisis}};
+        for (const auto& [abrirAmpliado, g] : ampliados) {
+            int vistos = 0;
+            QVERIFY(modal(abrirAmpliado, [&, g = g](QWidget* w) {
+                QVERIFY(QTest::qWaitForWindowExposed(w));
+                QTest::qWait(50);
+                comprobarEtiquetas(g, w->objectName());
+                for (const QSize& tamano : {QSize(1366, 690), QSize(900, 500), QSize(1920, 1000)}) {
+                    w->setWindowState(Qt::WindowNoState);
+                    w->resize(tamano);
+                    QTest::qWait(50);
+                    comprobarEtiquetas(g, w->objectName() + QStringLiteral(" %1").arg(tamano.width()));
+                }
+                ++vistos;
+            }));
+            QCOMPARE(vistos, 1);
+        }
         v->close();
     }
 

@@ -284,8 +284,9 @@ private slots:
         QCOMPARE(dialogos().preguntas.size(), 3);
     }
 
-    // The scenario colour: on the selected row's six series of the four
-    // charts, stored; black survives a rebuild; white is refused.
+    // The scenario colour: the dialog opens on the colour the scenario's
+    // curves show; the choice goes on the selected row's six series of the
+    // four charts, stored; black survives a rebuild; white is refused.
     void colorDelEscenario() {
         const Sitio s = pergamino();
         const int an = insertarAnalisis(QStringLiteral("A"));
@@ -295,9 +296,12 @@ private slots:
         const QList<platform::Grafico*> cuatro{v->Grafico, frmGraficoAmpliado->graficoRendimiento, v->Grafico2,
                                                frmGraficoAnalisis->graficoAnalisis};
         const QColor primero = v->Grafico->serie(0)->color();
+        const QColor segundo = v->Grafico->serie(6)->color();
+        QVERIFY(segundo != primero && segundo != QColor(Qt::white));
         v->grilla->setCurrentIndex(v->dtsGrilla->index(1, 1));
         dialogos().colores.enqueue(QColor(Qt::black));
         v->Button6->click();
+        QCOMPARE(dialogos().coloresOfrecidos, QList<QColor>{segundo});
         QVERIFY(fila(e2).entero("EscenarioColor") != 0);
         QVERIFY(fila(e1).valor("EscenarioColor").toInt() == 0);
         const QColor negro = v->Grafico->serie(6)->color();
@@ -312,6 +316,7 @@ private slots:
         dialogos().colores.enqueue(QColor(Qt::white));
         v->grilla->setCurrentIndex(v->dtsGrilla->index(0, 1));
         v->Button6->click();
+        QCOMPARE(dialogos().coloresOfrecidos.last(), primero);
         QCOMPARE(tomarMensajes().size(), 1);
         QCOMPARE(fila(e1).valor("EscenarioColor").toInt(), 0);
         QCOMPARE(v->Grafico->serie(0)->color(), primero);
