@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -158,8 +157,10 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     CBSerieSuelos = new QComboBox(GroupBox1);
     CBSerieSuelos->setObjectName(QStringLiteral("CBSerieSuelos"));
-    CBSerieSuelos->setEditable(true);
-    CBSerieSuelos->setInsertPolicy(QComboBox::NoInsert);
+    // A list to pick from, not a field to type in: a typed name that no
+    // series of the position has would show while the previous series
+    // stayed chosen.
+    CBSerieSuelos->setEditable(false);
     CBSerieSuelos->setEnabled(false);
     CBSerieSuelos->setMinimumWidth(220);
     dbgSeries = new QTableWidget(GroupBox1);
@@ -229,10 +230,8 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     platform::conectar(mapaPerfil, &TMapImage::OnMouseMove, this, &TFEscenarioPaisaje::mapaPerfilMouseMove);
     platform::conectar(mapaPerfil, &TMapImage::OnMouseLeave, this, &TFEscenarioPaisaje::mapaPerfilMouseLeave);
     platform::conectar(mapaPerfil, &TMapImage::OnMouseDown, this, &TFEscenarioPaisaje::mapaPerfilMouseDown);
-    // The list's text changes by a pick or by typing.
+    // The user's pick, with the mouse or the keyboard.
     platform::conectar(CBSerieSuelos, &QComboBox::activated, this, &TFEscenarioPaisaje::CBSerieSuelosChange);
-    platform::conectar(CBSerieSuelos->lineEdit(), &QLineEdit::textEdited, this,
-                       &TFEscenarioPaisaje::CBSerieSuelosChange);
     platform::conectar(Button2, &QPushButton::clicked, this, &TFEscenarioPaisaje::accept);
     actualizarAceptar();
     platform::conectar(Button1, &QPushButton::clicked, this, &QDialog::reject);

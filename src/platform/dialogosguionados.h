@@ -36,6 +36,7 @@ public:
     QList<QUrl> abiertos;
     QStringList inesperados;
     QStringList nombresPropuestos; // file names proposed by save dialogs
+    QStringList titulosArchivo;    // captions of the file dialogs, in order
     bool abrirExternoResponde = true;
 
     void mensaje(QWidget*, const QString& texto, const QString& titulo, Icono icono) override {
@@ -82,6 +83,7 @@ public:
 
 private:
     QString siguienteArchivo(const QString& titulo) {
+        titulosArchivo.append(titulo);
         if (archivos.isEmpty()) {
             inesperados.append(QStringLiteral("archivo: ") + titulo);
             return {};

@@ -72,6 +72,7 @@ private slots:
     void posicionesYSeries();
     void posicionFueraDelPerfil();
     void seriesDelMismoNombre();
+    void serieSinTextoLibre();
     void seleccionConfirmada_data();
     void seleccionConfirmada();
     void preparadoPorElEscenario();
@@ -503,10 +504,27 @@ void TestSelectores::seriesDelMismoNombre() {
     QCOMPARE(p.SerieCodigo, kSerieRamalloA);
     elegirEnLista(p.CBSerieSuelos, 1);
     QCOMPARE(p.SerieCodigo, kSerieRamalloA);
-    // A typed name that no series has keeps the current one.
+    // A text that no series has, set from code, keeps the current one.
     p.CBSerieSuelos->setEditText(QStringLiteral("Otra"));
     p.CBSerieSuelosChange();
     QCOMPARE(p.SerieCodigo, kSerieRamalloA);
+}
+
+// The series field offers the series found at the position and nothing
+// else: typing never leaves a name on show that is not the one handed back.
+void TestSelectores::serieSinTextoLibre() {
+    TFEscenarioPaisaje p;
+    prepararPaisaje(p);
+    p.show();
+    presionar(p.mapa, QPoint(20, 20));
+    presionar(p.mapaPerfil, QPoint(60, 10));
+    QCOMPARE(p.SerieCodigo, kSerieRojas);
+    QTest::keyClicks(p.CBSerieSuelos, QStringLiteral("Gahanx"));
+    const QString mostrada = p.CBSerieSuelos->currentText();
+    QVERIFY2(mostrada == QStringLiteral("Rojas") || mostrada == QStringLiteral("Arroyo Dulce"), qPrintable(mostrada));
+    QCOMPARE(p.SerieCodigo, mostrada == QStringLiteral("Rojas") ? kSerieRojas : kSerieArroyo);
+    QCOMPARE(p.CBSerieSuelos->count(), 2);
+    QVERIFY(!p.CBSerieSuelos->isEditable());
 }
 
 namespace {
