@@ -7,9 +7,36 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
+
+// Room the desktop's title bar takes above a box.
+constexpr int kBarraTitulo = 40;
+// The longest run of characters without a blank shown whole: a longer one
+// (a pasted value, a path) keeps its start and end around "…".
+constexpr qsizetype kPalabraMaxima = 120;
+
+QString palabrasAcotadas(const QString& texto) {
+    static const QRegularExpression larga(QStringLiteral("\\S{%1,}").arg(kPalabraMaxima + 1));
+    QString acotado;
+    qsizetype desde = 0;
+    for (const QRegularExpressionMatch& m : larga.globalMatch(texto)) {
+        const QString palabra = m.captured();
+        acotado += QStringView(texto).mid(desde, m.capturedStart() - desde);
+        acotado += palabra.left(kPalabraMaxima * 2 / 3) + QChar(0x2026) +
+                   palabra.right(kPalabraMaxima - kPalabraMaxima * 2 / 3 - 1);
+        desde = m.capturedEnd();
+    }
+    if (desde == 0)
+        return texto;
+    acotado += QStringView(texto).mid(desde);
+    return acotado;
+}
 
 // A window manager cuts a caption wider than its box ("Atenció…"): the box
 // is made wide enough for its caption, the title bar's buttons and margins.
@@ -22,13 +49,60 @@ void anchoParaTitulo(QMessageBox& caja) {
                       capa->columnCount());
 }
 
+// A message box whose text may hold a user's words (a name, an archive
+// value, a path): shown as written, never as markup, which would load
+// pictures and links and size the box to them; and never taller than the
+// free screen, so that its buttons stay within reach. A text too long for
+// it keeps its start and its end, where a message says what failed and
+// what became of the data, around "…".
+class CajaMensaje final : public QMessageBox {
+public:
+    CajaMensaje(QWidget* padre, const QString& texto, const QString& titulo)
+        : QMessageBox(padre), completo_(palabrasAcotadas(texto)) {
+        setWindowTitle(titulo);
+        setTextFormat(Qt::PlainText);
+        setText(completo_);
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e); // sizes the box to its text
+        caber();
+    }
+
+private:
+    void caber() {
+        const QRect libre = screen()->availableGeometry();
+        const int alto = libre.height() - kBarraTitulo;
+        if (height() > alto) {
+            // The most of the text that fits; the box sizes itself anew
+            // with each text.
+            qsizetype cabe = 0, sobra = completo_.size();
+            while (cabe + 1 < sobra) {
+                const qsizetype medio = (cabe + sobra) / 2;
+                setText(recorte(medio));
+                (height() <= alto ? cabe : sobra) = medio;
+            }
+            setText(recorte(cabe));
+        }
+        move(qBound(libre.left(), x(), std::max(libre.left(), libre.right() + 1 - width())),
+             qBound(libre.top() + kBarraTitulo, y(),
+                    std::max(libre.top() + kBarraTitulo, libre.bottom() + 1 - height())));
+    }
+
+    QString recorte(qsizetype largo) const {
+        const qsizetype inicio = largo * 2 / 3;
+        return completo_.left(inicio) + QChar(0x2026) + completo_.right(largo - inicio);
+    }
+
+    const QString completo_;
+};
+
 // The real dialogs of the desktop.
 class DialogosReales final : public Dialogos {
 public:
     void mensaje(QWidget* padre, const QString& texto, const QString& titulo, Icono icono) override {
-        QMessageBox caja(padre);
-        caja.setWindowTitle(titulo);
-        caja.setText(texto);
+        CajaMensaje caja(padre, texto, titulo);
         switch (icono) {
         case Icono::Informacion:
             caja.setIcon(QMessageBox::Information);
@@ -51,9 +125,7 @@ public:
     }
 
     bool preguntar(QWidget* padre, const QString& texto, const QString& titulo) override {
-        QMessageBox caja(padre);
-        caja.setWindowTitle(titulo);
-        caja.setText(texto);
+        CajaMensaje caja(padre, texto, titulo);
         caja.setIcon(QMessageBox::Question);
         QPushButton* si = caja.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
         QPushButton* no = caja.addButton(QStringLiteral("No"), QMessageBox::NoRole);
