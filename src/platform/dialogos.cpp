@@ -1,11 +1,14 @@
 #include "dialogos.h"
 
+#include "manejadores.h"
+
 #include <QColorDialog>
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -98,6 +101,34 @@ private:
     const QString completo_;
 };
 
+// The desktop's own opener on an address, run beside the program so that
+// its windows keep painting: it ends once the browser or the file's program
+// is started, and tells by its exit status whether it found one (0) or not
+// (3: no program for it, 4: the program failed). Starting it says nothing of
+// that, so failure is known only when it ends.
+void abrirConEscritorio(const QUrl& direccion, std::function<void()> siFalla) {
+    auto* abridor = new QProcess(QCoreApplication::instance());
+    // Its messages go where the program's own go; the browser it starts
+    // inherits no pipe of ours that could fill up or close under it.
+    abridor->setProcessChannelMode(QProcess::ForwardedChannels);
+    abridor->setStandardInputFile(QProcess::nullDevice());
+    const auto terminar = [abridor, siFalla = std::move(siFalla)](bool abierto) {
+        abridor->disconnect();
+        abridor->deleteLater();
+        if (!abierto && siFalla)
+            protegido(siFalla);
+    };
+    QObject::connect(abridor, &QProcess::finished, abridor, [terminar](int salida, QProcess::ExitStatus estado) {
+        terminar(estado == QProcess::NormalExit && salida == 0);
+    });
+    QObject::connect(abridor, &QProcess::errorOccurred, abridor, [terminar](QProcess::ProcessError falla) {
+        if (falla == QProcess::FailedToStart)
+            terminar(false);
+    });
+    abridor->start(QStringLiteral("xdg-open"),
+                   {direccion.isLocalFile() ? direccion.toLocalFile() : direccion.toString(QUrl::FullyEncoded)});
+}
+
 // The real dialogs of the desktop.
 class DialogosReales final : public Dialogos {
 public:
@@ -169,7 +200,9 @@ public:
         return c;
     }
 
-    bool abrirExterno(const QUrl& direccion) override { return QDesktopServices::openUrl(direccion); }
+    void abrirExterno(const QUrl& direccion, std::function<void()> siFalla) override {
+        abrirConEscritorio(direccion, std::move(siFalla));
+    }
 };
 
 DialogosReales reales;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -44,8 +45,10 @@ public:
     }
     // The colour dialog: the chosen colour, or nothing when cancelled.
     virtual std::optional<QColor> elegirColor(QWidget* padre, const QColor& inicial) = 0;
-    // The shell's "open": a web address in the browser, a file in its program.
-    virtual bool abrirExterno(const QUrl& direccion) = 0;
+    // The shell's "open": a web address in the browser, a file in its
+    // program. Whether it opened is known only once the desktop's opener
+    // has answered, after this returns: siFalla runs then if it could not.
+    virtual void abrirExterno(const QUrl& direccion, std::function<void()> siFalla = {}) = 0;
 };
 
 // The dialogs in force; the real ones unless a test installed its own.

@@ -68,9 +68,10 @@ public:
         }
         return colores.dequeue();
     }
-    bool abrirExterno(const QUrl& direccion) override {
+    void abrirExterno(const QUrl& direccion, std::function<void()> siFalla) override {
         abiertos.append(direccion);
-        return abrirExternoResponde;
+        if (!abrirExternoResponde && siFalla)
+            siFalla();
     }
 
     // The texts of the messages shown so far.
