@@ -69,9 +69,17 @@ int anchoHorizontes(QTableWidget* grilla) {
     return ancho + grilla->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grilla) + 2 * grilla->frameWidth();
 }
 
-QLabel* etiquetaElegida(QWidget* padre, const QString& nombre) {
+// A label for a name from the region files or the database: shown as
+// written, never as markup.
+QLabel* etiquetaDeNombre(QWidget* padre, const QString& nombre) {
     auto* l = new QLabel(padre);
     l->setObjectName(nombre);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QLabel* etiquetaElegida(QWidget* padre, const QString& nombre) {
+    auto* l = etiquetaDeNombre(padre, nombre);
     l->setWordWrap(true);
     QFont f = l->font();
     f.setBold(true);
@@ -110,8 +118,7 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     mapa->setObjectName(QStringLiteral("mapa"));
     mapa->setNoMapCursor(cursores::crArrow);
     mapa->setCursorNumero(cursores::crArrow);
-    lblUnidadTemp = new QLabel(panNucleo);
-    lblUnidadTemp->setObjectName(QStringLiteral("lblUnidadTemp"));
+    lblUnidadTemp = etiquetaDeNombre(panNucleo, QStringLiteral("lblUnidadTemp"));
     lblUnidadTemp->setWordWrap(true);
     lblUnidadTemp->setMinimumHeight(lblUnidadTemp->fontMetrics().height() * 2);
     auto* capaNucleo = new QVBoxLayout(panNucleo);
@@ -138,8 +145,7 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     mapaPerfil = new TMapImage;
     mapaPerfil->setObjectName(QStringLiteral("mapaPerfil"));
     mapaPerfil->setTransparent(true);
-    lblPosicionTemp = new QLabel(TabSheet1);
-    lblPosicionTemp->setObjectName(QStringLiteral("lblPosicionTemp"));
+    lblPosicionTemp = etiquetaDeNombre(TabSheet1, QStringLiteral("lblPosicionTemp"));
     lblPosicionTemp->setMinimumHeight(lblPosicionTemp->fontMetrics().height());
     auto* capaPerfil = new QVBoxLayout(TabSheet1);
     capaPerfil->addWidget(marcoDeMapa(mapaPerfil, QSize(440, 180)));

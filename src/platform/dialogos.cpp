@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -216,6 +217,10 @@ Dialogos& dialogos() {
 
 void instalarDialogos(Dialogos* otros) {
     actuales = otros ? otros : &reales;
+}
+
+QString textoDePista(const QString& texto) {
+    return Qt::mightBeRichText(texto) ? Qt::convertFromPlainText(texto, Qt::WhiteSpaceNormal) : texto;
 }
 
 void informacion(const QString& texto, QWidget* padre) {

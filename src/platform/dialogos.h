@@ -61,6 +61,11 @@ inline const QString kAtencion = QStringLiteral("Atención");
 inline const QString kInformacion = QStringLiteral("Información");
 inline const QString kError = QStringLiteral("Error");
 
+// A text that may hold a user's words (a name, a typed value) as a tooltip
+// must be given it: a tooltip whose first line holds a tag is taken for
+// markup. Other texts come back unchanged.
+QString textoDePista(const QString& texto);
+
 // Short forms for the program's message boxes.
 void informacion(const QString& texto, QWidget* padre = nullptr);
 void atencion(const QString& texto, QWidget* padre = nullptr);
