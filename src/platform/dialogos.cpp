@@ -25,15 +25,25 @@ constexpr int kBarraTitulo = 40;
 // (a pasted value, a path) keeps its start and end around "…".
 constexpr qsizetype kPalabraMaxima = 120;
 
+// A text cut down to `largo` characters: its start, "…" and its end, never
+// splitting a character written as two code units.
+QString elidido(QStringView texto, qsizetype largo) {
+    qsizetype inicio = largo * 2 / 3;
+    if (inicio > 0 && texto[inicio].isLowSurrogate())
+        --inicio;
+    qsizetype fin = texto.size() - (largo - largo * 2 / 3 - 1);
+    if (fin < texto.size() && texto[fin].isLowSurrogate())
+        ++fin;
+    return texto.left(inicio).toString() + QChar(0x2026) + texto.mid(fin).toString();
+}
+
 QString palabrasAcotadas(const QString& texto) {
     static const QRegularExpression larga(QStringLiteral("\\S{%1,}").arg(kPalabraMaxima + 1));
     QString acotado;
     qsizetype desde = 0;
     for (const QRegularExpressionMatch& m : larga.globalMatch(texto)) {
-        const QString palabra = m.captured();
         acotado += QStringView(texto).mid(desde, m.capturedStart() - desde);
-        acotado += palabra.left(kPalabraMaxima * 2 / 3) + QChar(0x2026) +
-                   palabra.right(kPalabraMaxima - kPalabraMaxima * 2 / 3 - 1);
+        acotado += elidido(m.capturedView(), kPalabraMaxima);
         desde = m.capturedEnd();
     }
     if (desde == 0)
@@ -81,22 +91,17 @@ private:
         if (height() > alto) {
             // The most of the text that fits; the box sizes itself anew
             // with each text.
-            qsizetype cabe = 0, sobra = completo_.size();
+            qsizetype cabe = 1, sobra = completo_.size();
             while (cabe + 1 < sobra) {
                 const qsizetype medio = (cabe + sobra) / 2;
-                setText(recorte(medio));
+                setText(elidido(completo_, medio));
                 (height() <= alto ? cabe : sobra) = medio;
             }
-            setText(recorte(cabe));
+            setText(elidido(completo_, cabe));
         }
         move(qBound(libre.left(), x(), std::max(libre.left(), libre.right() + 1 - width())),
              qBound(libre.top() + kBarraTitulo, y(),
                     std::max(libre.top() + kBarraTitulo, libre.bottom() + 1 - height())));
-    }
-
-    QString recorte(qsizetype largo) const {
-        const qsizetype inicio = largo * 2 / 3;
-        return completo_.left(inicio) + QChar(0x2026) + completo_.right(largo - inicio);
     }
 
     const QString completo_;

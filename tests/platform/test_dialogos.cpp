@@ -46,6 +46,8 @@ private slots:
         QTest::newRow("entidades y blancos") << QStringLiteral("Lote &amp; <b>A</b>   &nbsp;fin") << true;
         QTest::newRow("palabra interminable")
             << QStringLiteral("El valor ") + QString(6000, u'x') + QStringLiteral(" no es válido.") + cola << false;
+        QTest::newRow("palabra de caracteres dobles")
+            << QStringLiteral("Nombre ") + QStringLiteral("🌽").repeated(301) + QStringLiteral(".") + cola << false;
         QTest::newRow("miles de líneas") << QStringLiteral("Observaciones:\n") + lineas(3000) + QStringLiteral("\n") +
                                                 cola
                                          << false;
@@ -83,6 +85,7 @@ private slots:
             // ended are still there.
             QVERIFY(v.texto.size() < texto.size());
             QVERIFY(v.texto.contains(u'…'));
+            QVERIFY(v.texto.isValidUtf16());
             QVERIFY(v.texto.startsWith(texto.left(6)));
             QVERIFY(v.texto.endsWith(QStringLiteral("No se modificó ningún dato.")));
         }
