@@ -29,11 +29,11 @@ class TestAyuda : public QObject {
         const QString espera = QStringLiteral("i=0\nwhile [ ! -e '%1' ]; do\n  [ $i -ge 200 ] && exit 0\n"
                                               "  sleep 0.05; i=$((i+1))\ndone\n")
                                    .arg(ruta(QStringLiteral("sigue")));
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n%3echo 'xdg-open: no method available' >&2\n"
-                               "exit %2\n")
+        const QString queja = salida == 0 ? QString() : QStringLiteral("echo 'xdg-open: no method available' >&2\n");
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n%3%4exit %2\n")
                     .arg(ruta(QStringLiteral("abiertos.txt")))
                     .arg(salida)
-                    .arg(lento ? espera : QString())
+                    .arg(lento ? espera : QString(), queja)
                     .toUtf8());
         f.close();
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
