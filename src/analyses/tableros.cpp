@@ -3,7 +3,9 @@
 #include "basedatos.h"
 #include "dialogos.h"
 
+#include <QPointer>
 #include <QSettings>
+#include <QWidget>
 
 namespace tableros {
 
@@ -24,8 +26,11 @@ void abrir(const QString& clave, const QString& nombre, QWidget* padre) {
                               padre);
         return;
     }
-    if (!platform::dialogos().abrirExterno(url))
-        platform::error(QStringLiteral("No se pudo abrir la dirección %1 en el navegador.").arg(url.toString()), padre);
+    // The answer comes once the browser is started; the window may be gone.
+    platform::dialogos().abrirExterno(url, [url, ventana = QPointer<QWidget>(padre)] {
+        platform::error(QStringLiteral("No se pudo abrir la dirección %1 en el navegador.").arg(url.toString()),
+                        ventana.data());
+    });
 }
 
 } // namespace tableros

@@ -59,6 +59,8 @@ void TFEscenario::construir() {
 
     lblUnidad = new QLabel(QStringLiteral("Unidad de paisaje:"), this);
     lblUnidad->setObjectName(QStringLiteral("lblUnidad"));
+    // A unit's name from the database, shown as written, never as markup.
+    lblUnidad->setTextFormat(Qt::PlainText);
     lblUnidad->setWordWrap(true);
 
     BSeleccionarSerie = new QPushButton(QStringLiteral("Seleccionar Serie"), this);

@@ -66,6 +66,8 @@ TFEscenarioNucleo::TFEscenarioNucleo(QWidget* parent) : QDialog(parent) {
     cboRegion->setFixedWidth(260);
     lblNucleo = new QLabel(this);
     lblNucleo->setObjectName(QStringLiteral("lblNucleo"));
+    // A name from the region file, shown as written, never as markup.
+    lblNucleo->setTextFormat(Qt::PlainText);
     QFont grande = lblNucleo->font();
     grande.setPointSize(16);
     grande.setBold(true);

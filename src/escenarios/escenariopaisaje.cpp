@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -70,9 +69,17 @@ int anchoHorizontes(QTableWidget* grilla) {
     return ancho + grilla->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grilla) + 2 * grilla->frameWidth();
 }
 
-QLabel* etiquetaElegida(QWidget* padre, const QString& nombre) {
+// A label for a name from the region files or the database: shown as
+// written, never as markup.
+QLabel* etiquetaDeNombre(QWidget* padre, const QString& nombre) {
     auto* l = new QLabel(padre);
     l->setObjectName(nombre);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QLabel* etiquetaElegida(QWidget* padre, const QString& nombre) {
+    auto* l = etiquetaDeNombre(padre, nombre);
     l->setWordWrap(true);
     QFont f = l->font();
     f.setBold(true);
@@ -111,8 +118,7 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     mapa->setObjectName(QStringLiteral("mapa"));
     mapa->setNoMapCursor(cursores::crArrow);
     mapa->setCursorNumero(cursores::crArrow);
-    lblUnidadTemp = new QLabel(panNucleo);
-    lblUnidadTemp->setObjectName(QStringLiteral("lblUnidadTemp"));
+    lblUnidadTemp = etiquetaDeNombre(panNucleo, QStringLiteral("lblUnidadTemp"));
     lblUnidadTemp->setWordWrap(true);
     lblUnidadTemp->setMinimumHeight(lblUnidadTemp->fontMetrics().height() * 2);
     auto* capaNucleo = new QVBoxLayout(panNucleo);
@@ -139,8 +145,7 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     mapaPerfil = new TMapImage;
     mapaPerfil->setObjectName(QStringLiteral("mapaPerfil"));
     mapaPerfil->setTransparent(true);
-    lblPosicionTemp = new QLabel(TabSheet1);
-    lblPosicionTemp->setObjectName(QStringLiteral("lblPosicionTemp"));
+    lblPosicionTemp = etiquetaDeNombre(TabSheet1, QStringLiteral("lblPosicionTemp"));
     lblPosicionTemp->setMinimumHeight(lblPosicionTemp->fontMetrics().height());
     auto* capaPerfil = new QVBoxLayout(TabSheet1);
     capaPerfil->addWidget(marcoDeMapa(mapaPerfil, QSize(440, 180)));
@@ -158,8 +163,10 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     CBSerieSuelos = new QComboBox(GroupBox1);
     CBSerieSuelos->setObjectName(QStringLiteral("CBSerieSuelos"));
-    CBSerieSuelos->setEditable(true);
-    CBSerieSuelos->setInsertPolicy(QComboBox::NoInsert);
+    // A list to pick from, not a field to type in: a typed name that no
+    // series of the position has would show while the previous series
+    // stayed chosen.
+    CBSerieSuelos->setEditable(false);
     CBSerieSuelos->setEnabled(false);
     CBSerieSuelos->setMinimumWidth(220);
     dbgSeries = new QTableWidget(GroupBox1);
@@ -229,10 +236,8 @@ TFEscenarioPaisaje::TFEscenarioPaisaje(QWidget* parent) : QDialog(parent) {
     platform::conectar(mapaPerfil, &TMapImage::OnMouseMove, this, &TFEscenarioPaisaje::mapaPerfilMouseMove);
     platform::conectar(mapaPerfil, &TMapImage::OnMouseLeave, this, &TFEscenarioPaisaje::mapaPerfilMouseLeave);
     platform::conectar(mapaPerfil, &TMapImage::OnMouseDown, this, &TFEscenarioPaisaje::mapaPerfilMouseDown);
-    // The list's text changes by a pick or by typing.
+    // The user's pick, with the mouse or the keyboard.
     platform::conectar(CBSerieSuelos, &QComboBox::activated, this, &TFEscenarioPaisaje::CBSerieSuelosChange);
-    platform::conectar(CBSerieSuelos->lineEdit(), &QLineEdit::textEdited, this,
-                       &TFEscenarioPaisaje::CBSerieSuelosChange);
     platform::conectar(Button2, &QPushButton::clicked, this, &TFEscenarioPaisaje::accept);
     actualizarAceptar();
     platform::conectar(Button1, &QPushButton::clicked, this, &QDialog::reject);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QPointer>
 #include <QShortcut>
 #include <QUrl>
 #include <QWidget>
@@ -47,8 +48,12 @@ void mostrarAyuda(int contexto, QWidget* padre) {
         error(QStringLiteral("No se encontró la página de ayuda \"%1\".").arg(QDir::toNativeSeparators(ruta)), padre);
         return;
     }
-    if (!dialogos().abrirExterno(QUrl::fromLocalFile(ruta)))
-        error(QStringLiteral("No se pudo abrir la ayuda en el navegador."), padre);
+    // The answer comes once the browser is started; the window may be gone.
+    dialogos().abrirExterno(QUrl::fromLocalFile(ruta), [ruta, ventana = QPointer<QWidget>(padre)] {
+        error(QStringLiteral("No se pudo abrir la ayuda en el navegador. Puede abrirla usted desde el archivo \"%1\".")
+                  .arg(QDir::toNativeSeparators(ruta)),
+              ventana.data());
+    });
 }
 
 void instalarAyuda(QWidget* ventana, int contexto) {

@@ -1,15 +1,56 @@
 #include "dialogos.h"
 
+#include "manejadores.h"
+
 #include <QColorDialog>
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
+
+// Room the desktop's title bar takes above a box.
+constexpr int kBarraTitulo = 40;
+// The longest run of characters without a blank shown whole: a longer one
+// (a pasted value, a path) keeps its start and end around "…".
+constexpr qsizetype kPalabraMaxima = 120;
+
+// A text cut down to `largo` characters: its start, "…" and its end, never
+// splitting a character written as two code units.
+QString elidido(QStringView texto, qsizetype largo) {
+    qsizetype inicio = largo * 2 / 3;
+    if (inicio > 0 && texto[inicio].isLowSurrogate())
+        --inicio;
+    qsizetype fin = texto.size() - (largo - largo * 2 / 3 - 1);
+    if (fin < texto.size() && texto[fin].isLowSurrogate())
+        ++fin;
+    return texto.left(inicio).toString() + QChar(0x2026) + texto.mid(fin).toString();
+}
+
+QString palabrasAcotadas(const QString& texto) {
+    static const QRegularExpression larga(QStringLiteral("\\S{%1,}").arg(kPalabraMaxima + 1));
+    QString acotado;
+    qsizetype desde = 0;
+    for (const QRegularExpressionMatch& m : larga.globalMatch(texto)) {
+        acotado += QStringView(texto).mid(desde, m.capturedStart() - desde);
+        acotado += elidido(m.capturedView(), kPalabraMaxima);
+        desde = m.capturedEnd();
+    }
+    if (desde == 0)
+        return texto;
+    acotado += QStringView(texto).mid(desde);
+    return acotado;
+}
 
 // A window manager cuts a caption wider than its box ("Atenció…"): the box
 // is made wide enough for its caption, the title bar's buttons and margins.
@@ -22,13 +63,83 @@ void anchoParaTitulo(QMessageBox& caja) {
                       capa->columnCount());
 }
 
+// A message box whose text may hold a user's words (a name, an archive
+// value, a path): shown as written, never as markup, which would load
+// pictures and links and size the box to them; and never taller than the
+// free screen, so that its buttons stay within reach. A text too long for
+// it keeps its start and its end, where a message says what failed and
+// what became of the data, around "…".
+class CajaMensaje final : public QMessageBox {
+public:
+    CajaMensaje(QWidget* padre, const QString& texto, const QString& titulo)
+        : QMessageBox(padre), completo_(palabrasAcotadas(texto)) {
+        setWindowTitle(titulo);
+        setTextFormat(Qt::PlainText);
+        setText(completo_);
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e); // sizes the box to its text
+        caber();
+    }
+
+private:
+    void caber() {
+        const QRect libre = screen()->availableGeometry();
+        const int alto = libre.height() - kBarraTitulo;
+        if (height() > alto) {
+            // The most of the text that fits; the box sizes itself anew
+            // with each text.
+            qsizetype cabe = 1, sobra = completo_.size();
+            while (cabe + 1 < sobra) {
+                const qsizetype medio = (cabe + sobra) / 2;
+                setText(elidido(completo_, medio));
+                (height() <= alto ? cabe : sobra) = medio;
+            }
+            setText(elidido(completo_, cabe));
+        }
+        move(qBound(libre.left(), x(), std::max(libre.left(), libre.right() + 1 - width())),
+             qBound(libre.top() + kBarraTitulo, y(),
+                    std::max(libre.top() + kBarraTitulo, libre.bottom() + 1 - height())));
+    }
+
+    const QString completo_;
+};
+
+// The desktop's own opener on an address, run beside the program so that
+// its windows keep painting: it ends once the browser or the file's program
+// is started, and tells by its exit status whether it found one (0) or not
+// (3: no program for it, 4: the program failed). Starting it says nothing of
+// that, so failure is known only when it ends.
+void abrirConEscritorio(const QUrl& direccion, std::function<void()> siFalla) {
+    auto* abridor = new QProcess(QCoreApplication::instance());
+    // Its messages go where the program's own go; the browser it starts
+    // inherits no pipe of ours that could fill up or close under it.
+    abridor->setProcessChannelMode(QProcess::ForwardedChannels);
+    abridor->setStandardInputFile(QProcess::nullDevice());
+    const auto terminar = [abridor, siFalla = std::move(siFalla)](bool abierto) {
+        abridor->disconnect();
+        abridor->deleteLater();
+        if (!abierto && siFalla)
+            protegido(siFalla);
+    };
+    QObject::connect(abridor, &QProcess::finished, abridor, [terminar](int salida, QProcess::ExitStatus estado) {
+        terminar(estado == QProcess::NormalExit && salida == 0);
+    });
+    QObject::connect(abridor, &QProcess::errorOccurred, abridor, [terminar](QProcess::ProcessError falla) {
+        if (falla == QProcess::FailedToStart)
+            terminar(false);
+    });
+    abridor->start(QStringLiteral("xdg-open"),
+                   {direccion.isLocalFile() ? direccion.toLocalFile() : direccion.toString(QUrl::FullyEncoded)});
+}
+
 // The real dialogs of the desktop.
 class DialogosReales final : public Dialogos {
 public:
     void mensaje(QWidget* padre, const QString& texto, const QString& titulo, Icono icono) override {
-        QMessageBox caja(padre);
-        caja.setWindowTitle(titulo);
-        caja.setText(texto);
+        CajaMensaje caja(padre, texto, titulo);
         switch (icono) {
         case Icono::Informacion:
             caja.setIcon(QMessageBox::Information);
@@ -51,9 +162,7 @@ public:
     }
 
     bool preguntar(QWidget* padre, const QString& texto, const QString& titulo) override {
-        QMessageBox caja(padre);
-        caja.setWindowTitle(titulo);
-        caja.setText(texto);
+        CajaMensaje caja(padre, texto, titulo);
         caja.setIcon(QMessageBox::Question);
         QPushButton* si = caja.addButton(QStringLiteral("Sí"), QMessageBox::YesRole);
         QPushButton* no = caja.addButton(QStringLiteral("No"), QMessageBox::NoRole);
@@ -97,7 +206,9 @@ public:
         return c;
     }
 
-    bool abrirExterno(const QUrl& direccion) override { return QDesktopServices::openUrl(direccion); }
+    void abrirExterno(const QUrl& direccion, std::function<void()> siFalla) override {
+        abrirConEscritorio(direccion, std::move(siFalla));
+    }
 };
 
 DialogosReales reales;
@@ -111,6 +222,10 @@ Dialogos& dialogos() {
 
 void instalarDialogos(Dialogos* otros) {
     actuales = otros ? otros : &reales;
+}
+
+QString textoDePista(const QString& texto) {
+    return Qt::mightBeRichText(texto) ? Qt::convertFromPlainText(texto, Qt::WhiteSpaceNormal) : texto;
 }
 
 void informacion(const QString& texto, QWidget* padre) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -44,8 +45,10 @@ public:
     }
     // The colour dialog: the chosen colour, or nothing when cancelled.
     virtual std::optional<QColor> elegirColor(QWidget* padre, const QColor& inicial) = 0;
-    // The shell's "open": a web address in the browser, a file in its program.
-    virtual bool abrirExterno(const QUrl& direccion) = 0;
+    // The shell's "open": a web address in the browser, a file in its
+    // program. Whether it opened is known only once the desktop's opener
+    // has answered, after this returns: siFalla runs then if it could not.
+    virtual void abrirExterno(const QUrl& direccion, std::function<void()> siFalla = {}) = 0;
 };
 
 // The dialogs in force; the real ones unless a test installed its own.
@@ -57,6 +60,11 @@ void instalarDialogos(Dialogos* otros);
 inline const QString kAtencion = QStringLiteral("Atención");
 inline const QString kInformacion = QStringLiteral("Información");
 inline const QString kError = QStringLiteral("Error");
+
+// A text that may hold a user's words (a name, a typed value) as a tooltip
+// must be given it: a tooltip whose first line holds a tag is taken for
+// markup. Other texts come back unchanged.
+QString textoDePista(const QString& texto);
 
 // Short forms for the program's message boxes.
 void informacion(const QString& texto, QWidget* padre = nullptr);

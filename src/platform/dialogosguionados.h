@@ -37,6 +37,7 @@ public:
     QStringList inesperados;
     QStringList nombresPropuestos;  // file names proposed by save dialogs
     QList<QColor> coloresOfrecidos; // the colour each colour dialog opened on
+    QStringList titulosArchivo;     // captions of the file dialogs, in order
     bool abrirExternoResponde = true;
 
     void mensaje(QWidget*, const QString& texto, const QString& titulo, Icono icono) override {
@@ -69,9 +70,10 @@ public:
         }
         return colores.dequeue();
     }
-    bool abrirExterno(const QUrl& direccion) override {
+    void abrirExterno(const QUrl& direccion, std::function<void()> siFalla) override {
         abiertos.append(direccion);
-        return abrirExternoResponde;
+        if (!abrirExternoResponde && siFalla)
+            siFalla();
     }
 
     // The texts of the messages shown so far.
@@ -84,6 +86,7 @@ public:
 
 private:
     QString siguienteArchivo(const QString& titulo) {
+        titulosArchivo.append(titulo);
         if (archivos.isEmpty()) {
             inesperados.append(QStringLiteral("archivo: ") + titulo);
             return {};

@@ -5,6 +5,7 @@
 #include "fgrafico.h"
 
 #include "curvas.h"
+#include "dialogos.h"
 #include "fenologia.h"
 #include "grafico.h"
 #include "grilla.h"
@@ -180,7 +181,7 @@ QVariant ModeloGrilla::data(const QModelIndex& indice, int rol) const {
     if (rol == Qt::DisplayRole || rol == Qt::ToolTipRole) {
         if (v.typeId() == QMetaType::Double)
             return curvas::textoNumero(v);
-        return v;
+        return rol == Qt::ToolTipRole ? QVariant(platform::textoDePista(v.toString())) : v;
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "fgrafico.h"
 
 #include "combobusqueda.h"
+#include "dialogos.h"
 #include "fgrafico_interno.h"
 #include "grafico.h"
 
@@ -204,7 +205,8 @@ void TFGrafico::construirPanelLateral() {
     // the tooltip.
     CBFertilizantes->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CBFertilizantes->setMinimumContentsLength(10);
-    connect(CBFertilizantes, &QComboBox::currentTextChanged, CBFertilizantes, &QComboBox::setToolTip);
+    connect(CBFertilizantes, &QComboBox::currentTextChanged, CBFertilizantes,
+            [c = CBFertilizantes](const QString& nombre) { c->setToolTip(platform::textoDePista(nombre)); });
     ECostoFert = nombrado(new QLineEdit(contenido), "ECostoFert");
     EPrecio = nombrado(new QLineEdit(contenido), "EPrecio");
     ENDispRef = nombrado(new QLineEdit(contenido), "ENDispRef");

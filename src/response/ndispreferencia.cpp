@@ -205,7 +205,7 @@ void TFNDispReferencia::mostrarCalculo() {
         const QString estilo = mal ? kEstiloNoEsNumero : QString();
         if (e->styleSheet() != estilo)
             e->setStyleSheet(estilo);
-        e->setToolTip(mal ? noEsNumero(e->text(), c) : QString());
+        e->setToolTip(mal ? platform::textoDePista(noEsNumero(e->text(), c)) : QString());
         e->setPlaceholderText(calculo_.sinResultado(campo) ? kSinResultado : QString());
     }
     mostrando_ = false;

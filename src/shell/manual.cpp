@@ -11,6 +11,7 @@
 #include <QPdfPageNavigator>
 #include <QPdfView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -105,6 +106,9 @@ void TFManual::irAPagina(int indice) {
         return;
     // The viewer does not clamp: keep the page inside the document.
     gtViewer->pageNavigator()->jump(qBound(0, indice, n - 1), QPointF(), gtViewer->zoomFactor());
+    // Nor does it scroll when the page stays the same (the first page, or
+    // the manual shown again): a page is always shown from its top.
+    gtViewer->verticalScrollBar()->setValue(0);
 }
 
 void TFManual::Button1Click() {

@@ -41,10 +41,11 @@ QString motivo(const std::exception& e) {
 }
 
 // The archive the user chooses for a restore, once confirmed; empty when
-// the user cancels or says no.
-QString elegirRespaldo(QWidget* padre, const QString& pregunta) {
-    const QString archivo = platform::dialogos().abrirArchivo(padre, QStringLiteral("Reemplazando datos"),
-                                                              QStringLiteral("Archivos backups (*.zip)"), QString());
+// the user cancels or says no. The dialog's caption says what the restore
+// does to the data.
+QString elegirRespaldo(QWidget* padre, const QString& titulo, const QString& pregunta) {
+    const QString archivo =
+        platform::dialogos().abrirArchivo(padre, titulo, QStringLiteral("Archivos backups (*.zip)"), QString());
     if (archivo.isEmpty() || !QFileInfo::exists(archivo))
         return {};
     if (!platform::preguntar(pregunta))
@@ -52,8 +53,8 @@ QString elegirRespaldo(QWidget* padre, const QString& pregunta) {
     return archivo;
 }
 
-void restaurar(QWidget* padre, const QString& pregunta, void (*escribir)(const QString&)) {
-    const QString archivo = elegirRespaldo(padre, pregunta);
+void restaurar(QWidget* padre, const QString& titulo, const QString& pregunta, void (*escribir)(const QString&)) {
+    const QString archivo = elegirRespaldo(padre, titulo, pregunta);
     if (archivo.isEmpty())
         return;
     try {
@@ -103,12 +104,14 @@ void TFMain::Guardardatos1Click() {
 }
 
 void TFMain::Reemplazartodoslosexistentes1Click() {
-    restaurar(this, QStringLiteral("Esta operación borrará los datos antiguos. ¿Está seguro?"),
+    restaurar(this, QStringLiteral("Reemplazando datos"),
+              QStringLiteral("Esta operación borrará los datos antiguos. ¿Está seguro?"),
               &store::respaldo::reemplazarDatos);
 }
 
 void TFMain::Agregaraexistentes1Click() {
-    restaurar(this, QStringLiteral("Esta operación agregara nuevos datos a los existentes. ¿Está seguro?"),
+    restaurar(this, QStringLiteral("Agregando datos"),
+              QStringLiteral("Esta operación agregara nuevos datos a los existentes. ¿Está seguro?"),
               &store::respaldo::agregarDatos);
 }
 

@@ -597,6 +597,15 @@ private slots:
         b->click();
         QCOMPARE(carpeta->dialogos.abiertos,
                  QList<QUrl>({QUrl(QStringLiteral("https://tableros.example.org/") + clave)}));
+        QCOMPARE(carpeta->dialogos.mensajes.size(), 1);
+
+        // The desktop found no browser for it: the user is told.
+        carpeta->dialogos.abrirExternoResponde = false;
+        b->click();
+        QCOMPARE(carpeta->dialogos.mensajes.size(), 2);
+        QCOMPARE(carpeta->dialogos.mensajes[1].texto,
+                 QStringLiteral("No se pudo abrir la dirección https://tableros.example.org/%1 en el navegador.")
+                     .arg(clave));
     }
 };
 

@@ -93,6 +93,7 @@ private slots:
         QVERIFY(!d->imgNucleo->pixmap().isNull());
         QCOMPARE(d->panSerie->title(), QStringLiteral("Serie: Rojas"));
         QCOMPARE(d->lblUnidad->text(), QStringLiteral("Loma"));
+        QCOMPARE(d->lblUnidad->textFormat(), Qt::PlainText); // a name from the database, never markup
         // Horizons in their order, zero shown as a blank, the user's separator.
         const QAbstractItemModel* m = d->dbgSeries->model();
         QCOMPARE(m->rowCount(), 2);

@@ -72,6 +72,8 @@ private slots:
     void posicionesYSeries();
     void posicionFueraDelPerfil();
     void seriesDelMismoNombre();
+    void serieSinTextoLibre();
+    void nombresComoSeEscribieron();
     void seleccionConfirmada_data();
     void seleccionConfirmada();
     void preparadoPorElEscenario();
@@ -503,10 +505,64 @@ void TestSelectores::seriesDelMismoNombre() {
     QCOMPARE(p.SerieCodigo, kSerieRamalloA);
     elegirEnLista(p.CBSerieSuelos, 1);
     QCOMPARE(p.SerieCodigo, kSerieRamalloA);
-    // A typed name that no series has keeps the current one.
+    // A text that no series has, set from code, keeps the current one.
     p.CBSerieSuelos->setEditText(QStringLiteral("Otra"));
     p.CBSerieSuelosChange();
     QCOMPARE(p.SerieCodigo, kSerieRamalloA);
+}
+
+// The series field offers the series found at the position and nothing
+// else: typing never leaves a name on show that is not the one handed back.
+void TestSelectores::serieSinTextoLibre() {
+    TFEscenarioPaisaje p;
+    prepararPaisaje(p);
+    p.show();
+    presionar(p.mapa, QPoint(20, 20));
+    presionar(p.mapaPerfil, QPoint(60, 10));
+    QCOMPARE(p.SerieCodigo, kSerieRojas);
+    QTest::keyClicks(p.CBSerieSuelos, QStringLiteral("Gahanx"));
+    const QString mostrada = p.CBSerieSuelos->currentText();
+    QVERIFY2(mostrada == QStringLiteral("Rojas") || mostrada == QStringLiteral("Arroyo Dulce"), qPrintable(mostrada));
+    QCOMPARE(p.SerieCodigo, mostrada == QStringLiteral("Rojas") ? kSerieRojas : kSerieArroyo);
+    QCOMPARE(p.CBSerieSuelos->count(), 2);
+    QVERIFY(!p.CBSerieSuelos->isEditable());
+}
+
+// The names the region files give show as written in every label, never
+// as markup: a tag there would draw a heading or load a picture.
+void TestSelectores::nombresComoSeEscribieron() {
+    const QString marcado =
+        QStringLiteral("<h1 style=\"color:red\">Loma</h1><img src=\"lote.png\" width=900 height=600> &amp; fin");
+    const QString data = RutaPrograma + QStringLiteral("data/");
+    escribirMapa(data + QStringLiteral("prueba_marcas.map"), {QStringLiteral("r,0,0,100,100,") + marcado});
+    escribirMapa(data + QStringLiteral("prueba_marcas_perfil.map"),
+                 {QStringLiteral("r,0,0,50,50,Loma"), QStringLiteral("r,50,0,100,50,") + marcado});
+
+    store::ejecutar(QStringLiteral("UPDATE Toposecuencias SET ToposecuenciaNombre = ? WHERE ToposecuenciaID = ?"),
+                    {marcado, kTopoLoma});
+
+    TFEscenarioPaisaje p;
+    prepararPaisaje(p);
+    p.show();
+    p.mapa->CargarMapa(data + QStringLiteral("prueba_marcas.map"));
+    mover(p.mapa, QPoint(20, 20));
+    presionar(p.mapa, QPoint(20, 20));
+    QCOMPARE(p.ToposecuenciaID, kTopoLoma);
+    p.mapaPerfil->CargarMapa(data + QStringLiteral("prueba_marcas_perfil.map"));
+    mover(p.mapaPerfil, QPoint(60, 10));
+    p.RefrescarCBySeries(1);
+    for (const QLabel* l : {p.lblUnidadTemp, p.lblUnidadSeleccionada, p.lblPosicionTemp, p.lblPosicionSeleccionada}) {
+        QCOMPARE(l->text(), marcado);
+        QVERIFY2(l->textFormat() == Qt::PlainText, qPrintable(l->objectName()));
+    }
+
+    fijarRegion(kRegionNorte);
+    TFEscenarioNucleo n;
+    n.show();
+    n.imgMapa->CargarMapa(data + QStringLiteral("prueba_marcas.map"));
+    mover(n.imgMapa, QPoint(20, 20));
+    QCOMPARE(n.lblNucleo->text(), marcado);
+    QCOMPARE(n.lblNucleo->textFormat(), Qt::PlainText);
 }
 
 namespace {

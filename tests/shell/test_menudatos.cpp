@@ -193,6 +193,9 @@ private slots:
         dialogos().archivos.enqueue(carpeta->archivo("copia.zip"));
         dialogos().respuestas.enqueue(respuesta);
         (reemplazar ? ventana->Reemplazartodoslosexistentes1 : ventana->Agregaraexistentes1)->trigger();
+        // The file dialog says what is about to happen: adding does not replace.
+        QCOMPARE(dialogos().titulosArchivo,
+                 QStringList{reemplazar ? QStringLiteral("Reemplazando datos") : QStringLiteral("Agregando datos")});
         QCOMPARE(dialogos().preguntas,
                  QStringList{reemplazar ? "Esta operación borrará los datos antiguos. ¿Está seguro?"
                                         : "Esta operación agregara nuevos datos a los existentes. ¿Está seguro?"});

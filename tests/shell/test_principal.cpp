@@ -12,6 +12,7 @@
 #include "lamina.h"
 #include "manual.h"
 #include "principal.h"
+#include "revision.h"
 #include "sololectura.h"
 
 #include <QAction>
@@ -20,7 +21,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPdfView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -334,6 +337,51 @@ private slots:
         FMain->Vermanual1->trigger();
         QCOMPARE(FManual->paginaActual(), 1);
         QCOMPARE(FManual->lblPagina->text(), QStringLiteral("1 / %1").arg(n));
+    }
+
+    // On a laptop's screen the manual shows the top of its first page, the
+    // page as wide as the viewer, when it opens and after "Primera", also
+    // when the user had scrolled down the first page.
+    void manualArribaYAlAncho() {
+        CarpetaPrograma carpeta(false);
+        iniciar(carpeta.ruta());
+        FMain->show();
+        FManual->setWindowState(Qt::WindowNoState);
+        FManual->setGeometry(QRect(QPoint(0, revision::kBarraTitulo), revision::kMaximizada));
+        QPdfView* visor = FManual->gtViewer;
+        const auto revisarArriba = [&](const char* momento) {
+            QCoreApplication::processEvents();
+            QCOMPARE(FManual->paginaActual(), 1);
+            QVERIFY2(visor->verticalScrollBar()->value() == 0, momento);
+            QCOMPARE(visor->horizontalScrollBar()->maximum(), 0);
+            // The page (white) reaches from the top margin to the bottom of
+            // the viewer and from one side to the other.
+            const QImage imagen = visor->viewport()->grab().toImage();
+            const int w = imagen.width(), h = imagen.height();
+            QVERIFY2(w > 1300 && h > 600, qPrintable(QStringLiteral("%1 x %2").arg(w).arg(h)));
+            for (const QPoint p :
+                 {QPoint(10, 10), QPoint(w / 2, 10), QPoint(w - 11, 10), QPoint(10, h - 2), QPoint(w - 11, h - 2)})
+                QVERIFY2(imagen.pixelColor(p) == Qt::white, qPrintable(QStringLiteral("%1: %2,%3 es %4")
+                                                                           .arg(QLatin1String(momento))
+                                                                           .arg(p.x())
+                                                                           .arg(p.y())
+                                                                           .arg(imagen.pixelColor(p).name())));
+        };
+        FMain->Vermanual1->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(FManual));
+        revisarArriba("al abrir");
+        const QString capturas = qEnvironmentVariable("ZEAGRON_CAPTURAS");
+        if (!capturas.isEmpty()) {
+            QTest::qWait(1000); // the page's picture is drawn apart
+            FManual->grab().save(QDir(capturas).filePath(QStringLiteral("manual-portatil.png")));
+        }
+        visor->verticalScrollBar()->setValue(visor->verticalScrollBar()->maximum() / 2);
+        QTest::mouseClick(FManual->Button1, Qt::LeftButton);
+        revisarArriba("tras Primera");
+        visor->verticalScrollBar()->setValue(visor->verticalScrollBar()->maximum() / 2);
+        FManual->close();
+        FMain->Vermanual1->trigger();
+        revisarArriba("al abrir de nuevo");
     }
 
     void manualFaltante() {
