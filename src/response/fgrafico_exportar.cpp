@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 
@@ -138,6 +139,16 @@ void TFGrafico::ExportarXL(ConsultaEditable& qry) {
             QStringLiteral("No se pudo guardar el archivo %1: %2.").arg(QDir::toNativeSeparators(ruta), falla), this);
         return;
     }
-    if (platform::preguntar(QStringLiteral("Exportación finalizada, desea abrir el archivo ahora?"), this))
-        platform::dialogos().abrirExterno(QUrl::fromLocalFile(archivo.absoluteFilePath()));
+    if (platform::preguntar(QStringLiteral("Exportación finalizada, desea abrir el archivo ahora?"), this)) {
+        // The answer comes once the spreadsheet program is started; the
+        // window may be gone by then. The file is saved either way.
+        const QString nativo = QDir::toNativeSeparators(archivo.absoluteFilePath());
+        platform::dialogos().abrirExterno(QUrl::fromLocalFile(archivo.absoluteFilePath()),
+                                          [nativo, ventana = QPointer<QWidget>(this)] {
+                                              platform::error(QStringLiteral("El archivo %1 quedó guardado, pero no "
+                                                                             "se pudo abrir.")
+                                                                  .arg(nativo),
+                                                              ventana.data());
+                                          });
+    }
 }

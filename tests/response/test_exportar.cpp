@@ -368,6 +368,27 @@ private slots:
         QCOMPARE(dialogos().abiertos, abiertos);
     }
 
+    // The workbook is saved before it is opened: when no program opens it,
+    // the user is told so, and the file stays.
+    void abrirSinProgramaLoDice() {
+        const Sitio s = sitioReferencia();
+        insertarSitioReferencia(s);
+        const int an = analisisReferencia(QStringLiteral("Libro"));
+        insertarEscenario(an, s, QStringLiteral("Lote"));
+        auto v = abrir(an);
+        QTemporaryDir carpeta;
+        const QString destino = carpeta.filePath(QStringLiteral("libro.xlsx"));
+        dialogos().archivos.enqueue(destino);
+        dialogos().respuestas.enqueue(true);
+        dialogos().abrirExternoResponde = false;
+        v->Button7->click();
+        dialogos().abrirExternoResponde = true;
+        QCOMPARE(dialogos().abiertos, QList<QUrl>{QUrl::fromLocalFile(destino)});
+        QVERIFY(LibroLeido(destino).valido());
+        QCOMPARE(tomarMensajes(), QStringList{QStringLiteral("El archivo %1 quedó guardado, pero no se pudo abrir.")
+                                                  .arg(QDir::toNativeSeparators(destino))});
+    }
+
     void rechazosNoEscribenNada_data() {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("mensaje");
