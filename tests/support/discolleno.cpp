@@ -1,5 +1,7 @@
 #include "discolleno.h"
 
+#include "montajepropio.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -13,6 +15,7 @@ DiscoLleno::DiscoLleno(qint64 bytes) {
         error_ = QStringLiteral("no se pudo crear la carpeta temporal");
         return;
     }
+    montajePropio();
     const QByteArray opciones = "size=" + QByteArray::number(bytes) + ",mode=0777";
     if (::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                 opciones.constData()) != 0) {

@@ -1,28 +1,16 @@
 #include "sololectura.h"
 
+#include "montajepropio.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
-#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
-
-// Root's mounts go into a mount namespace of this test's own thread, kept
-// private: they vanish with the process even when it dies part way, and no
-// other process ever sees them. Where that cannot be had, they go into the
-// shared namespace and are taken away by the destructor.
-void namespacePropio() {
-    static const bool hecho = [] {
-        if (unshare(CLONE_NEWNS) != 0)
-            return false;
-        return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    }();
-    (void)hecho;
-}
 
 QString errorDelSistema(const char* que) {
     return QStringLiteral("%1: %2").arg(QString::fromLatin1(que), QString::fromLocal8Bit(std::strerror(errno)));
@@ -44,7 +32,7 @@ SoloLectura::SoloLectura(const QString& ruta) : ruta_(QFileInfo(ruta).absoluteFi
             falla_ = QStringLiteral("no se pudo quitar el permiso de escritura de %1").arg(ruta_);
         return;
     }
-    namespacePropio();
+    montajePropio();
     const QByteArray r = QFile::encodeName(ruta_);
     if (mount(r.constData(), r.constData(), nullptr, MS_BIND, nullptr) != 0) {
         falla_ = errorDelSistema("mount --bind") + QStringLiteral(" (%1)").arg(ruta_);
