@@ -161,7 +161,9 @@ private slots:
         dialogos().respuestas.enqueue(true); // replace it
         ventana->Guardardatos1->trigger();
         QCOMPARE(dialogos().mensajes.size(), 1);
-        QVERIFY2(dialogos().mensajes[0].texto.startsWith(QStringLiteral("No se pudieron guardar los datos: ")),
+        // The cause in Spanish, libzip's and the system's words as detail.
+        QVERIFY2(dialogos().mensajes[0].texto.startsWith(QStringLiteral("No se pudieron guardar los datos: ")) &&
+                     dialogos().mensajes[0].texto.contains(QStringLiteral("el disco está lleno (detalle: ")),
                  qPrintable(dialogos().mensajes[0].texto));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), viejo);
