@@ -1,6 +1,7 @@
 #include "salidas.h"
 
 #include "basedatos.h"
+#include "diario.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,6 +37,12 @@ QString rechazoSalida(const QStringList& rutas) {
                                       "otro nombre.")
                     .arg(QDir::toNativeSeparators(ruta),
                          *sufijo ? QStringLiteral("un archivo del registro") : QStringLiteral("el archivo"));
+        // Without its mark a journal left by a crash would be set aside at
+        // the next start instead of rolled back.
+        if (destino == resuelta(diario::archivoMarca(base)))
+            return QStringLiteral("No se puede guardar en %1: es la marca de sesión de la base de datos del "
+                                  "programa. Elija otro nombre.")
+                .arg(QDir::toNativeSeparators(ruta));
     }
     return {};
 }

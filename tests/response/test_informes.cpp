@@ -443,6 +443,10 @@ private slots:
                                                       << "-journal";
         QTest::newRow("PDF sobre -shm") << "pdf"
                                         << "-shm";
+        // The session's mark: without it a journal left by a crash would be
+        // set aside instead of rolled back.
+        QTest::newRow("PDF sobre la marca -sesion") << "pdf"
+                                                    << "-sesion";
         QTest::newRow("libro sobre la base") << "libro"
                                              << "";
     }
@@ -456,7 +460,8 @@ private slots:
         QHash<QString, QByteArray> antes;
         // The shared-memory index changes with every read: only the others
         // are compared.
-        for (const QString& s : {QString(), QStringLiteral("-wal"), QStringLiteral("-journal")})
+        for (const QString& s :
+             {QString(), QStringLiteral("-wal"), QStringLiteral("-journal"), QStringLiteral("-sesion")})
             antes.insert(s, contenido(base + s));
         dialogos().archivos.enqueue(elegido);
         if (salida == QStringLiteral("pdf"))

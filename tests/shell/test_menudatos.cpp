@@ -126,6 +126,7 @@ private slots:
         QTest::newRow("la base") << "";
         QTest::newRow("el registro -wal") << "-wal";
         QTest::newRow("el diario -journal") << "-journal";
+        QTest::newRow("la marca de la sesión -sesion") << "-sesion";
     }
     void guardarSobreLaBaseDeDatos() {
         QFETCH(QString, sufijo);
@@ -134,6 +135,9 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray antes = f.readAll();
         f.close();
+        QFile elegido(base + sufijo);
+        const QByteArray elegidoAntes = elegido.open(QIODevice::ReadOnly) ? elegido.readAll() : QByteArray();
+        elegido.close();
         dialogos().archivos.enqueue(base + sufijo);
         ventana->Guardardatos1->trigger();
         QCOMPARE(dialogos().mensajes.size(), 1);
@@ -143,6 +147,7 @@ private slots:
         QVERIFY(!QFile::exists(base + sufijo + ".zip"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), antes);
+        QCOMPARE(elegido.open(QIODevice::ReadOnly) ? elegido.readAll() : QByteArray(), elegidoAntes);
     }
 
     // A backup that does not fit on the disk leaves the old archive as it
