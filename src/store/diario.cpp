@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <optional>
+
 #include <sqlite3.h>
 
 namespace store::diario {
@@ -79,8 +81,9 @@ QByteArray comienzo(const QString& ruta, int cuantos) {
 // A journal the engine would play back: it begins with the magic number,
 // which the engine writes only once the journal is synced and the database
 // file about to change (a journal without it is ignored and removed).
+const QByteArray kMagia = QByteArray::fromHex("d9d505f920a163d7");
+
 bool diarioVivo(const QString& ruta) {
-    static const QByteArray kMagia = QByteArray::fromHex("d9d505f920a163d7");
     return comienzo(ruta, int(kMagia.size())) == kMagia;
 }
 
@@ -88,6 +91,54 @@ bool diarioVivo(const QString& ruta) {
 bool registroVivo(const QString& ruta) {
     const QByteArray c = comienzo(ruta, 4);
     return c == QByteArray::fromHex("377f0682") || c == QByteArray::fromHex("377f0683");
+}
+
+quint32 entero32(const QByteArray& b, qsizetype desde) {
+    return qFromBigEndian<quint32>(b.constData() + desde);
+}
+
+// The mark the database bore when the journal's transaction began, read
+// from the first page's former image, which the journal keeps once that
+// page has changed (as it does when the file grows and at every commit).
+// Empty when the journal holds no such image. The layout is the engine's
+// documented journal format: headers, each as long as a disk sector, each
+// followed by its count of records (page number, page, checksum).
+std::optional<quint32> marcaDelDiario(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 largo = f.size();
+    qint64 cabecera = 0;
+    while (cabecera + 28 <= largo) {
+        if (!f.seek(cabecera))
+            return std::nullopt;
+        const QByteArray h = f.read(28);
+        if (h.size() != 28 || !h.startsWith(kMagia))
+            return std::nullopt;
+        const quint32 sector = entero32(h, 20);
+        const quint32 pagina = entero32(h, 24);
+        const auto potencia = [](quint32 n) { return n != 0 && (n & (n - 1)) == 0; };
+        if (!potencia(sector) || sector < 32 || sector > 65536 || !potencia(pagina) || pagina < 512 || pagina > 65536)
+            return std::nullopt;
+        const qint64 registro = qint64(pagina) + 8;
+        qint64 desde = cabecera + sector;
+        qint64 cuantos = entero32(h, 8);
+        // A journal written without syncs counts its records to its end.
+        if (cuantos == 0xffffffff)
+            cuantos = (largo - desde) / registro;
+        for (qint64 i = 0; i < cuantos && desde + registro <= largo; ++i, desde += registro) {
+            if (!f.seek(desde))
+                return std::nullopt;
+            const QByteArray r = f.read(4 + kPosicionMarca + 4);
+            if (r.size() != 4 + kPosicionMarca + 4)
+                return std::nullopt;
+            if (entero32(r, 0) == 1)
+                return entero32(r, 4 + kPosicionMarca);
+        }
+        // The next header starts on the next sector boundary.
+        cabecera = (desde + sector - 1) / sector * sector;
+    }
+    return std::nullopt;
 }
 
 QList<quint32> marcasGuardadas(const QString& baseDatos) {
@@ -151,7 +202,14 @@ QString apartarAjeno(const QString& baseDatos) {
     if (!archivo.bloquear())
         return {};
     const QByteArray marca = archivo.leer(kPosicionMarca, 4);
-    if (marca.size() == 4 && marcasGuardadas(baseDatos).contains(qFromBigEndian<quint32>(marca.constData())))
+    const QList<quint32> marcas = marcasGuardadas(baseDatos);
+    // The file and the mark beside it may have been put back together from
+    // an older copy of the folder: a journal that tells which mark it was
+    // made under must bear one of this session's too.
+    const std::optional<quint32> delDiario =
+        restos.contains(baseDatos + kDiario) ? marcaDelDiario(baseDatos + kDiario) : std::nullopt;
+    if (marca.size() == 4 && marcas.contains(qFromBigEndian<quint32>(marca.constData())) &&
+        (!delDiario || marcas.contains(*delDiario)))
         return {};
 
     QStringList antes, despues;

@@ -6,8 +6,9 @@
 // included, and cut it to pieces. So each session that opens the database
 // for writing puts a random mark into the file's header and the same mark
 // into a small file beside it; a journal found at the next start is left to
-// the engine (which rolls it back) only when the file still bears that mark,
-// and is otherwise set aside under a dated name, never deleted.
+// the engine (which rolls it back) only when the file still bears that mark
+// (and the journal, where it keeps the file's first page, was made under
+// it), and is otherwise set aside under a dated name, never deleted.
 
 #include <QString>
 

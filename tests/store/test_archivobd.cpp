@@ -64,8 +64,9 @@ int alAbrir(sqlite3* bd, const char**, const sqlite3_api_routines*) {
 // Commits one row, then stops inside a transaction whose pages have
 // already reached the database file: the crash that leaves a log behind.
 // With registroPrevio the file is written as versions that kept a
-// write-ahead log wrote it.
-int cortarEscritura(const QString& carpeta, bool registroPrevio) {
+// write-ahead log wrote it; with creciendo the transaction first grows the
+// file, so that the journal keeps the first page as it was.
+int cortarEscritura(const QString& carpeta, bool registroPrevio, bool creciendo) {
     const QString archivo = carpeta + kArchivoBaseDatos;
     QSqlDatabase bd;
     if (registroPrevio) {
@@ -80,6 +81,8 @@ int cortarEscritura(const QString& carpeta, bool registroPrevio) {
     QSqlQuery q(bd);
     const bool hecho = q.exec("INSERT INTO Analisis (AnalisisNombre) VALUES ('Hecho antes del corte')") &&
                        q.exec("PRAGMA cache_size = 8") && q.exec("BEGIN") &&
+                       (!creciendo || q.exec("INSERT INTO Analisis (AnalisisNombre, AnalisisObservaciones) "
+                                             "VALUES ('Creciendo', hex(zeroblob(200000)))")) &&
                        q.exec("UPDATE Curvas SET CurvaValorA = CurvaValorA + 1") &&
                        q.exec("INSERT INTO Analisis (AnalisisNombre) VALUES ('A medias')");
     if (!hecho) {
@@ -96,7 +99,7 @@ int correrHijo(const QStringList& args) {
     gParada = args.value(2).toLong();
     const QString archivo = args.value(3);
     if (operacion.startsWith("cortar"))
-        return cortarEscritura(carpeta, operacion == "cortarPrevia");
+        return cortarEscritura(carpeta, operacion == "cortarPrevia", operacion == "cortarCreciendo");
     sqlite3_auto_extension(reinterpret_cast<void (*)()>(alAbrir));
     RutaPrograma = carpeta;
     try {
@@ -239,16 +242,22 @@ private slots:
     // transaction; a healthy older copy put in its place opens as that
     // copy, and the log the crash left is set aside, whole, under a dated
     // name, and the user is told.
+    // The copy may come back with the session mark that lay beside it when
+    // it was taken (a whole folder put back).
     void corteYCopiaPuestaDespues_data() {
         QTest::addColumn<QString>("corte");
         QTest::addColumn<bool>("copia");
-        QTest::newRow("misma base") << QStringLiteral("cortar") << false;
-        QTest::newRow("copia puesta despues") << QStringLiteral("cortar") << true;
-        QTest::newRow("copia sobre registro de version anterior") << QStringLiteral("cortarPrevia") << true;
+        QTest::addColumn<bool>("conSuMarca");
+        QTest::newRow("misma base") << QStringLiteral("cortar") << false << false;
+        QTest::newRow("misma base, el archivo creciendo") << QStringLiteral("cortarCreciendo") << false << false;
+        QTest::newRow("copia puesta despues") << QStringLiteral("cortar") << true << false;
+        QTest::newRow("copia puesta con su marca") << QStringLiteral("cortarCreciendo") << true << true;
+        QTest::newRow("copia sobre registro de version anterior") << QStringLiteral("cortarPrevia") << true << false;
     }
     void corteYCopiaPuestaDespues() {
         QFETCH(QString, corte);
         QFETCH(bool, copia);
+        QFETCH(bool, conSuMarca);
         CarpetaPrograma carpeta;
         const QString archivo = carpeta.archivo(kArchivoBaseDatos);
         store::ejecutar("INSERT INTO Analisis (AnalisisNombre) VALUES ('Solo en la copia')");
@@ -262,6 +271,7 @@ private slots:
         const QString enLaCopia = todo();
         store::BDGranolex().cerrar();
 
+        const QByteArray marcaDeLaCopia = leer(store::diario::archivoMarca(archivo));
         // Earlier versions left no session mark beside the file.
         if (corte == "cortarPrevia")
             QVERIFY(QFile::remove(store::diario::archivoMarca(archivo)));
@@ -279,6 +289,11 @@ private slots:
         if (copia) {
             QVERIFY(QFile::remove(archivo));
             QVERIFY(QFile::copy(copiaSana, archivo));
+        }
+        if (conSuMarca) {
+            QFile marca(store::diario::archivoMarca(archivo));
+            QVERIFY(marca.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(marca.write(marcaDeLaCopia), marcaDeLaCopia.size());
         }
 
         store::BDGranolex().abrir(archivo);
