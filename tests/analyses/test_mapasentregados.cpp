@@ -185,8 +185,8 @@ void TestMapasEntregados::paisajeNotaUnidadYPosiciones() {
     bool nota = false, unaSerie = false, fueraDelPerfil = false;
     for (int f = 0; f < nucleos.cantidad(); ++f) {
         const QString img = nucleos.valor(f, QStringLiteral("NucleoImg350")).toString();
-        if (!hayMapas(img, QStringLiteral(".png")))
-            continue;
+        QVERIFY2(hayMapas(img, QStringLiteral(".png")),
+                 qPrintable(QStringLiteral("El programa no trae el mapa de paisaje %1.").arg(img)));
         TFEscenarioPaisaje p;
         p.NucleoID = nucleos.valor(f, QStringLiteral("NucleoID")).toInt();
         p.mapa->CargarImagen(data(img + QStringLiteral(".png")));

@@ -6,6 +6,7 @@
 #include "carpetaprograma.h"
 #include "consulta.h"
 #include "importacion.h"
+#include "sololectura.h"
 #include "volcado.h"
 #include "zipmemoria.h"
 
@@ -414,12 +415,12 @@ private slots:
         QDir().mkpath(ro);
         QFile::copy(regionesEntregadas(carpeta), ro + "/zona.dat");
         QFile::setPermissions(ro + "/zona.dat", QFileDevice::ReadOwner);
-        QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const SoloLectura sinEscritura(ro);
+        QVERIFY2(sinEscritura.hecha(), qPrintable(sinEscritura.falla()));
         store::ejecutar("DELETE FROM Curvas");
         importarNucleos(ro + "/zona.dat");
         QVERIFY(primero("SELECT count(*) FROM Curvas").toInt() > 100);
         QCOMPARE(QDir(ro).entryList(QDir::Files), QStringList{"zona.dat"});
-        QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void cancelarNoCambiaNada_data() {
