@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -22,8 +23,10 @@ namespace {
 // Room the desktop's title bar takes above a box.
 constexpr int kBarraTitulo = 40;
 // The longest run of characters without a blank shown whole: a longer one
-// (a pasted value, a path) keeps its start and end around "…".
+// (a pasted value, a path) keeps its start and end around "…". A box too
+// narrow for a run that long, in wide letters, takes a shorter one.
 constexpr qsizetype kPalabraMaxima = 120;
+constexpr qsizetype kPalabraMinima = 8;
 
 // A text cut down to `largo` characters: its start, "…" and its end, never
 // splitting a character written as two code units.
@@ -37,13 +40,13 @@ QString elidido(QStringView texto, qsizetype largo) {
     return texto.left(inicio).toString() + QChar(0x2026) + texto.mid(fin).toString();
 }
 
-QString palabrasAcotadas(const QString& texto) {
-    static const QRegularExpression larga(QStringLiteral("\\S{%1,}").arg(kPalabraMaxima + 1));
+QString palabrasAcotadas(const QString& texto, qsizetype palabraMaxima) {
+    const QRegularExpression larga(QStringLiteral("\\S{%1,}").arg(palabraMaxima + 1));
     QString acotado;
     qsizetype desde = 0;
     for (const QRegularExpressionMatch& m : larga.globalMatch(texto)) {
         acotado += QStringView(texto).mid(desde, m.capturedStart() - desde);
-        acotado += elidido(m.capturedView(), kPalabraMaxima);
+        acotado += elidido(m.capturedView(), palabraMaxima);
         desde = m.capturedEnd();
     }
     if (desde == 0)
@@ -72,7 +75,7 @@ void anchoParaTitulo(QMessageBox& caja) {
 class CajaMensaje final : public QMessageBox {
 public:
     CajaMensaje(QWidget* padre, const QString& texto, const QString& titulo)
-        : QMessageBox(padre), completo_(palabrasAcotadas(texto)) {
+        : QMessageBox(padre), original_(texto), completo_(palabrasAcotadas(texto, kPalabraMaxima)) {
         setWindowTitle(titulo);
         setTextFormat(Qt::PlainText);
         setText(completo_);
@@ -85,8 +88,31 @@ protected:
     }
 
 private:
+    // The text's lines all within the box, and the box within the free
+    // screen's width: a word wider than the box runs past its edge, where
+    // its end and its "…" are lost.
+    bool cabeAncho(const QRect& libre) {
+        layout()->activate();
+        const auto* etiqueta = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        return frameGeometry().width() <= libre.width() &&
+               (!etiqueta || (contentsRect().contains(etiqueta->geometry()) &&
+                              etiqueta->minimumSizeHint().width() <= etiqueta->width()));
+    }
+
     void caber() {
         const QRect libre = screen()->availableGeometry();
+        if (!cabeAncho(libre)) {
+            // The longest words that fit; the box sizes itself anew with
+            // each text.
+            qsizetype cabe = kPalabraMinima, sobra = kPalabraMaxima;
+            while (cabe + 1 < sobra) {
+                const qsizetype medio = (cabe + sobra) / 2;
+                setText(palabrasAcotadas(original_, medio));
+                (cabeAncho(libre) ? cabe : sobra) = medio;
+            }
+            completo_ = palabrasAcotadas(original_, cabe);
+            setText(completo_);
+        }
         const int alto = libre.height() - kBarraTitulo;
         if (height() > alto) {
             // The most of the text that fits; the box sizes itself anew
@@ -104,7 +130,8 @@ private:
                     std::max(libre.top() + kBarraTitulo, libre.bottom() + 1 - height())));
     }
 
-    const QString completo_;
+    const QString original_;
+    QString completo_;
 };
 
 // The desktop's own opener on an address, run beside the program so that

@@ -22,8 +22,12 @@ void CajasVistas::revisar() {
     v.texto = caja->text();
     v.titulo = caja->windowTitle();
     v.formatoCaja = caja->textFormat();
-    if (const auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+    if (const auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         v.formatoEtiqueta = etiqueta->textFormat();
+        // Its widest word too: a longer one runs past the label's edge.
+        v.textoDentro = caja->contentsRect().contains(etiqueta->geometry()) &&
+                        etiqueta->minimumSizeHint().width() <= etiqueta->width();
+    }
     v.geometria = caja->frameGeometry();
     v.pantalla = caja->screen()->availableGeometry();
     vistas.append(v);

@@ -17,7 +17,8 @@ struct CajaVista {
     Qt::TextFormat formatoCaja = Qt::AutoText;
     Qt::TextFormat formatoEtiqueta = Qt::AutoText;
     QRect geometria;
-    QRect pantalla; // free part of its screen
+    QRect pantalla;           // free part of its screen
+    bool textoDentro = false; // the text's label lies wholly inside the box
 };
 
 class CajasVistas : public QObject {

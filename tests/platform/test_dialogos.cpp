@@ -46,6 +46,11 @@ private slots:
         QTest::newRow("entidades y blancos") << QStringLiteral("Lote &amp; <b>A</b>   &nbsp;fin") << true;
         QTest::newRow("palabra interminable")
             << QStringLiteral("El valor ") + QString(6000, u'x') + QStringLiteral(" no es válido.") + cola << false;
+        // As long as a scenario's name may be, in the widest letter.
+        QTest::newRow("nombre largo sin blancos")
+            << QStringLiteral("El escenario \"") + QString(150, u'W') +
+                   QStringLiteral("\" no tiene curvas para su configuración: no se puede exportar el análisis.")
+            << false;
         QTest::newRow("palabra de caracteres dobles")
             << QStringLiteral("Nombre ") + QStringLiteral("🌽").repeated(301) + QStringLiteral(".") + cola << false;
         QTest::newRow("miles de líneas") << QStringLiteral("Observaciones:\n") + lineas(3000) + QStringLiteral("\n") +
@@ -77,6 +82,8 @@ private slots:
                                                                       .arg(v.pantalla.width())
                                                                       .arg(v.pantalla.height())));
             QVERIFY(v.geometria.width() <= 1366 && v.geometria.height() <= 768);
+            // No line runs past the box's edge.
+            QVERIFY(v.textoDentro);
             if (entero) {
                 QCOMPARE(v.texto, texto);
                 continue;
@@ -87,7 +94,7 @@ private slots:
             QVERIFY(v.texto.contains(u'…'));
             QVERIFY(v.texto.isValidUtf16());
             QVERIFY(v.texto.startsWith(texto.left(6)));
-            QVERIFY(v.texto.endsWith(QStringLiteral("No se modificó ningún dato.")));
+            QVERIFY(v.texto.endsWith(texto.right(20)));
         }
     }
 };
