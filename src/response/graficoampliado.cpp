@@ -27,7 +27,8 @@ VentanaAmpliada::VentanaAmpliada(QWidget* parent, const char* nombre, const QStr
     setWindowTitle(titulo);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    resize(1280, 700);
+    // Restored by the user, it keeps its title bar on a laptop screen.
+    resize(1280, 660);
     setWindowState(Qt::WindowMaximized);
 
     auto* todo = new QVBoxLayout(this);

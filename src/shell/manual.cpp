@@ -20,7 +20,8 @@ TFManual* FManual = nullptr;
 TFManual::TFManual(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FManual"));
     setWindowTitle(QStringLiteral("Agrel - Nitrovant :: Zeagron 2 :: Manual de uso"));
-    resize(900, 700);
+    // Restored by the user, it keeps its title bar on a laptop screen.
+    resize(900, 660);
     setWindowState(Qt::WindowMaximized);
 
     auto* panel = new QWidget(this);

@@ -103,8 +103,17 @@ QStringList revisar(QWidget* ventana) {
     if (qobject_cast<platform::VistaPrevia*>(ventana))
         ventana->resize(platform::VistaPrevia::marcoInicial(QRect(QPoint(0, 0), revision::kPantalla)).size() -
                         QSize(0, platform::VistaPrevia::kDecoracion));
+    QStringList restaurada;
     if (ventana->windowState() & Qt::WindowMaximized) {
+        // Restored by the user, it takes its normal size back: its title
+        // bar must still be on the screen.
         ventana->setWindowState(ventana->windowState() & ~Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+        if (ventana->height() + revision::kBarraTitulo > revision::kPantalla.height() ||
+            ventana->width() > revision::kPantalla.width())
+            restaurada << QStringLiteral("restaurada mide %1 x %2 más la barra de título")
+                              .arg(ventana->width())
+                              .arg(ventana->height());
         ventana->setGeometry(QRect(QPoint(0, revision::kBarraTitulo), revision::kMaximizada));
     }
     QCoreApplication::processEvents();
@@ -119,7 +128,7 @@ QStringList revisar(QWidget* ventana) {
                              .arg(ventana->height())
                              .arg(minimo.width())
                              .arg(minimo.height());
-    return revision::tamano(ventana) + revision::textosCortados(ventana);
+    return restaurada + revision::tamano(ventana) + revision::textosCortados(ventana);
 }
 
 // Runs disparar, which opens a modal window, and hands that window to
