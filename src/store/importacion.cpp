@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QDirIterator>
 #include <QFile>
 #include <QLockFile>
@@ -166,11 +167,23 @@ void copiarTabla(const Origen& o, QSqlDatabase& fuente, QSqlDatabase& destino, V
         fallaLectura(v, q.lastError(), o.tabla->nombre);
 }
 
+// The system's temporary folder. One named by the environment (TMPDIR) that
+// does not exist gives an empty path, which would put the import's folder
+// at the root of the disk.
+QString carpetaDelSistema() {
+    const QString base = QDir::tempPath();
+    if (!base.isEmpty() && QFileInfo(base).isDir())
+        return base;
+    const QString nombrada = qEnvironmentVariable("TMPDIR");
+    throw ErrorArchivo(QStringLiteral("no se pudo crear una carpeta temporal en \"%1\": la carpeta no existe")
+                           .arg(QDir::toNativeSeparators(nombrada.isEmpty() ? base : nombrada)));
+}
+
 // The temporary folder of one import, with its lock held while it lives.
 class CarpetaTemporal {
 public:
     CarpetaTemporal()
-        : carpeta_(QDir::tempPath() + QStringLiteral("/") + kPrefijoCarpeta + QStringLiteral("XXXXXX")),
+        : carpeta_(carpetaDelSistema() + QStringLiteral("/") + kPrefijoCarpeta + QStringLiteral("XXXXXX")),
           candado_(carpeta_.filePath(kCandadoCarpeta)) {
         if (!carpeta_.isValid()) {
             // The failed call to make it left its cause in errno.

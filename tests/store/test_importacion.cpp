@@ -423,6 +423,35 @@ private slots:
         QCOMPARE(QDir(ro).entryList(QDir::Files), QStringList{"zona.dat"});
     }
 
+    // A temporary folder named by the environment that does not exist: Qt
+    // then gives an empty path, and the import would make its folder at
+    // the root of the disk. It refuses instead, naming the folder.
+    void carpetaTemporalInexistente() {
+        CarpetaPrograma carpeta;
+        const QString dat = regionesEntregadas(carpeta);
+        const QString falta = temporal_.filePath(QStringLiteral("no-existe"));
+        const QStringList raizAntes = QDir(QStringLiteral("/")).entryList({store::importacion::kPrefijoCarpeta + "*"},
+                                                                         QDir::Dirs);
+        store::ejecutar("DELETE FROM Curvas WHERE CurvaID % 2 = 0");
+        const auto antes = volcadoRegiones();
+        qputenv("TMPDIR", QFile::encodeName(falta));
+        QString error;
+        try {
+            importarNucleos(dat);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        qputenv("TMPDIR", QFile::encodeName(temporal_.path()));
+        QVERIFY2(error.contains(QStringLiteral("no se pudo crear una carpeta temporal en \"%1\": la carpeta no existe")
+                                    .arg(QDir::toNativeSeparators(falta))),
+                 qPrintable(error));
+        QCOMPARE(QDir(QStringLiteral("/")).entryList({store::importacion::kPrefijoCarpeta + "*"}, QDir::Dirs),
+                 raizAntes);
+        const auto despues = volcadoRegiones();
+        for (int t = 0; t < antes.size(); ++t)
+            QCOMPARE(comoTexto(despues[t]), comoTexto(antes[t]));
+    }
+
     void cancelarNoCambiaNada_data() {
         QTest::addColumn<int>("latido");
         QTest::newRow("al empezar") << 1;
