@@ -318,6 +318,10 @@ void importarNucleos(const QString& archivoDat, const Avance& avance) {
 }
 
 int borrarCarpetasAbandonadas(const QString& carpeta) {
+    // An empty path (a temporary folder named by the environment that does
+    // not exist) would be the working folder, which is none of ours.
+    if (carpeta.isEmpty())
+        return 0;
     int borradas = 0;
     const QFileInfoList carpetas = QDir(carpeta).entryInfoList({kPrefijoCarpeta + QStringLiteral("*")},
                                                                QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
