@@ -1,8 +1,8 @@
 #include "escenarios.h"
 
-#include "escenario.h"
 #include "basedatos.h"
 #include "consulta.h"
+#include "escenario.h"
 #include "grilla.h"
 #include "grupoopciones.h"
 

@@ -76,8 +76,7 @@ constexpr int kAnchoMaximoColumna = 320;
 // What a column's width follows: its heading, its texts and the font.
 std::size_t firmaColumna(const QTableView* grilla, int c) {
     const QAbstractItemModel* m = grilla->model();
-    std::size_t firma = qHashMulti(0, m->headerData(c, Qt::Horizontal).toString(), grilla->font().key(),
-                                   m->rowCount());
+    std::size_t firma = qHashMulti(0, m->headerData(c, Qt::Horizontal).toString(), grilla->font().key(), m->rowCount());
     for (int f = 0; f < m->rowCount(); ++f)
         firma = qHashMulti(firma, m->index(f, c).data().toString());
     return firma;
@@ -217,7 +216,8 @@ void TFGrafico::conectarGrilla() {
     grilla->setItemDelegate(new CasillaCentrada(grilla));
     // Column widths follow the texts: after each rebuild and each written
     // row (an equation appears or goes with its level).
-    platform::conectar(dtsGrilla, &QAbstractItemModel::modelReset, grilla, [this] { ajustarColumnas(grilla, firmasColumnas_); });
+    platform::conectar(dtsGrilla, &QAbstractItemModel::modelReset, grilla,
+                       [this] { ajustarColumnas(grilla, firmasColumnas_); });
     platform::conectar(dtsGrilla, &QAbstractItemModel::dataChanged, grilla,
                        [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
                            if (roles.isEmpty() || roles.contains(Qt::DisplayRole))

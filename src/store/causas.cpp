@@ -18,7 +18,6 @@ QString textoDe(const QSqlError& e) {
     return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
 }
 
-
 QString causaRestriccion(int codigo, const QString& texto) {
     switch (codigo) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:

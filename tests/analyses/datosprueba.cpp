@@ -1,10 +1,10 @@
 #include "datosprueba.h"
 
-#include "escenarionucleo.h"
-#include "escenariopaisaje.h"
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"
+#include "escenarionucleo.h"
+#include "escenariopaisaje.h"
 
 #include <QDir>
 #include <QFile>

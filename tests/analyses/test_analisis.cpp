@@ -4,16 +4,16 @@
 // scenario grid, saving name and observations in edit mode, and the
 // dashboards.
 
-#include "escenario.h"
-#include "nuevoanalisis.h"
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"
 #include "datosprueba.h"
+#include "escenario.h"
 #include "estado.h"
 #include "fgrafico.h"
 #include "grilla.h"
 #include "grupoopciones.h"
+#include "nuevoanalisis.h"
 
 #include <QApplication>
 #include <QFile>

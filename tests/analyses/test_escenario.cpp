@@ -1,10 +1,10 @@
 // The scenario dialog: the lists filled from the curve table, the ready
 // state, the hybrid and 'Napa' rules, the pickers' results and closing.
 
-#include "escenario.h"
-#include "escenariopaisaje.h"
 #include "carpetaprograma.h"
 #include "datosprueba.h"
+#include "escenario.h"
+#include "escenariopaisaje.h"
 #include "grilla.h"
 #include "grupoopciones.h"
 

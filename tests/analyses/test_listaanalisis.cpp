@@ -2,18 +2,18 @@
 // modifying through the editor, deleting an analysis with its scenarios
 // (both or neither), and the way into the analysis window.
 
-#include "listaanalisis.h"
-#include "escenario.h"
-#include "nuevoanalisis.h"
 #include "analisis_abrir.h"
 #include "basedatos.h"
 #include "carpetaprograma.h"
 #include "consulta.h"
 #include "datosprueba.h"
+#include "escenario.h"
 #include "escenarios.h"
 #include "estado.h"
 #include "fgrafico.h"
 #include "grilla.h"
+#include "listaanalisis.h"
+#include "nuevoanalisis.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -430,8 +430,8 @@ private slots:
         CarpetaPrograma carpeta;
         const QString dat = regionesEntregadas(carpeta);
         const QString falta = temporal_.filePath(QStringLiteral("no-existe"));
-        const QStringList raizAntes = QDir(QStringLiteral("/")).entryList({store::importacion::kPrefijoCarpeta + "*"},
-                                                                         QDir::Dirs);
+        const QStringList raizAntes =
+            QDir(QStringLiteral("/")).entryList({store::importacion::kPrefijoCarpeta + "*"}, QDir::Dirs);
         store::ejecutar("DELETE FROM Curvas WHERE CurvaID % 2 = 0");
         const auto antes = volcadoRegiones();
         qputenv("TMPDIR", QFile::encodeName(falta));
