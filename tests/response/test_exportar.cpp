@@ -13,7 +13,6 @@
 #include "fgrafico.h"
 #include "grafico.h"
 #include "hojacalculo.h"
-#include "integracion.h"
 #include "libroleido.h"
 #include "referencia.h"
 
@@ -143,11 +142,10 @@ private slots:
         QCOMPARE(v->ECostoFert->text(), QStringLiteral("460"));
 
         const NumerosConComa coma;
-        if (!coma.activo) {
-            if (enIntegracionContinua())
-                QFAIL("no hay un locale con coma decimal (el paquete locales trae su definición)");
-            qWarning("no hay un locale con coma decimal: los números se escriben bajo el locale del sistema");
-        }
+        // The test is of numbers written under a decimal comma: without one
+        // it would prove nothing.
+        if (!coma.activo)
+            QFAIL("no hay un locale con coma decimal (el paquete locales trae su definición)");
         const QString ruta = exportar(*v, salida.filePath(QStringLiteral("campaña.xlsx")));
         QCOMPARE(dialogos().preguntas, QStringList{kFinal});
         QVERIFY(dialogos().abiertos.isEmpty());

@@ -12,7 +12,6 @@
 #include "fgrafico.h"
 #include "grafico.h"
 #include "hojacalculo.h"
-#include "integracion.h"
 #include "libroleido.h"
 #include "referencia.h"
 
@@ -73,7 +72,7 @@ private slots:
     void formulasSeRecalculan() {
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (soffice.isEmpty())
-            ZEAGRON_FALTA("LibreOffice no está instalado (libreoffice-calc-nogui)");
+            QFAIL("LibreOffice no está instalado (libreoffice-calc-nogui, que instala .ci/dependencias --pruebas)");
 
         Sitio ref;
         ref.modFosforo = 1;
