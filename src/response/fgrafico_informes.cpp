@@ -2,6 +2,7 @@
 
 #include "fgrafico.h"
 
+#include "causas.h"
 #include "combobusqueda.h"
 #include "consulta.h"
 #include "estado.h"

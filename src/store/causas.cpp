@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace store {
 
@@ -208,6 +209,15 @@ QString causaSistema(int numero) {
     default:
         return QStringLiteral("falló una operación con el archivo");
     }
+}
+
+QString explicarEscritura(int codigo, const QString& detalle) {
+    QString d = detalle.trimmed();
+    // The system's words follow the library's, unless they are already there.
+    const QString sistema = codigo ? QString::fromLocal8Bit(std::strerror(codigo)) : QString();
+    if (!sistema.isEmpty() && !d.contains(sistema))
+        d = d.isEmpty() ? sistema : d + u' ' + sistema;
+    return conDetalle(causaSistema(codigo), d);
 }
 
 QString causaZip(int codigo, int sistema) {

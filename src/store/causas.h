@@ -37,6 +37,10 @@ bool enUsoPorOtro(const QSqlError& error);
 // a missing file or folder, no permission, ...
 QString causaSistema(int numero);
 
+// A failed write: its cause in Spanish from the system's error number
+// (causaSistema), with the library's and the system's texts as its detail.
+QString explicarEscritura(int codigo, const QString& detalle);
+
 // The cause of a libzip error code; sistema is the errno that came with it,
 // 0 when none did (it says more for the codes of reading and writing).
 QString causaZip(int codigo, int sistema = 0);

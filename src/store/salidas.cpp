@@ -6,9 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-
 namespace store {
 namespace {
 
@@ -45,15 +42,6 @@ QString rechazoSalida(const QStringList& rutas) {
                 .arg(QDir::toNativeSeparators(ruta));
     }
     return {};
-}
-
-QString explicarEscritura(int codigo, const QString& detalle) {
-    QString d = detalle.trimmed();
-    // The system's words follow the library's, unless they are already there.
-    const QString sistema = codigo ? QString::fromLocal8Bit(std::strerror(codigo)) : QString();
-    if (!sistema.isEmpty() && !d.contains(sistema))
-        d = d.isEmpty() ? sistema : d + u' ' + sistema;
-    return conDetalle(causaSistema(codigo), d);
 }
 
 } // namespace store

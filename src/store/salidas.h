@@ -16,8 +16,4 @@ namespace store {
 // with a log that is not its own or part it from its own.
 QString rechazoSalida(const QStringList& rutas);
 
-// A failed write: its cause in Spanish from the system's error number
-// (causaSistema), with the library's and the system's texts as its detail.
-QString explicarEscritura(int codigo, const QString& detalle);
-
 } // namespace store
