@@ -4,6 +4,7 @@
 #include "ordenespanol.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -65,6 +66,24 @@ sqlite3* manejador(const QSqlDatabase& bd) {
     return *static_cast<sqlite3* const*>(h.data());
 }
 
+void fijarEscrituraSegura(const QSqlDatabase& bd) {
+    QSqlQuery q(bd);
+    for (const char* pragma : {"PRAGMA synchronous = EXTRA", "PRAGMA cache_spill = OFF"}) {
+        if (!q.exec(QString::fromLatin1(pragma)))
+            throw ErrorBaseDatos(explicar(q.lastError()));
+        q.finish();
+    }
+    const auto valor = [&q](const char* pragma) {
+        const bool leido = q.exec(QString::fromLatin1(pragma)) && q.next();
+        const int v = leido ? q.value(0).toInt() : -1;
+        q.finish();
+        return v;
+    };
+    // Both are the engine's to refuse silently: checked, not assumed.
+    if (valor("PRAGMA synchronous") != 3 || valor("PRAGMA cache_spill") != 0)
+        throw ErrorBaseDatos(QStringLiteral("No se pudo preparar la base de datos para escribir con seguridad."));
+}
+
 void esperarSiOcupada(const QSqlDatabase& bd, int ms) {
     if (sqlite3* h = manejador(bd))
         sqlite3_busy_handler(h, esperarOcupada, reinterpret_cast<void*>(intptr_t(ms)));
@@ -124,7 +143,7 @@ void Conexion::abrir(const QString& archivo) {
             QStringLiteral("la carpeta \"%1\" no permite escribir").arg(QDir::toNativeSeparators(info.absolutePath()));
     else if (!info.isWritable())
         causa = QStringLiteral("el archivo \"%1\" no permite escribir").arg(nativo);
-    const bool escritura = causa.isEmpty();
+    bool escritura = causa.isEmpty();
     if (escritura)
         if (const QString apartado = diario::apartarAjeno(ruta); !apartado.isEmpty())
             avisos_ << apartado;
@@ -157,20 +176,44 @@ void Conexion::abrir(const QString& archivo) {
             QStringLiteral("El archivo \"%1\" no es una base de datos de Zeagron").arg(nativo), describir(error)));
     }
     if (escritura) {
-        // The rollback journal with every commit synced: the file is whole
-        // on its own between transactions, so a copy of it holds all that
-        // was reported done, and it can be read where it cannot be written.
-        // A file left in another mode changes over here, which needs it to
-        // itself; when another program reads it now, it stays as it is
-        // until the next start, and takes no mark meanwhile.
+        // The rollback journal: the file is whole on its own between
+        // transactions, so a copy of it holds all that was reported done,
+        // and it can be read where it cannot be written. A file an earlier
+        // version left with a write-ahead log changes over here, which needs
+        // it to itself; while another program has it open it cannot, and
+        // the session only reads, rather than write a log the next start
+        // could not tell apart.
         QSqlQuery q(bd);
         const bool reversion = q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && q.next() &&
                                q.value(0).toString() == QStringLiteral("delete");
         q.finish();
-        q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-        q.finish();
-        if (reversion)
-            diario::marcarSesion(bd, ruta);
+        if (!reversion) {
+            bd.close();
+            bd = conectar(ruta, QStringLiteral("mode=ro"));
+            if (const QSqlError e = probar(bd); e.isValid()) {
+                bd.close();
+                throw ErrorBaseDatos(conDetalle(
+                    QStringLiteral("La base de datos \"%1\" está en uso por otro programa; ciérrelo y vuelva a "
+                                   "intentarlo")
+                        .arg(nativo),
+                    describir(e)));
+            }
+            escritura = false;
+            causa = QStringLiteral("otro programa la tiene abierta en el modo de registro de una versión anterior; "
+                                   "ciérrelo y vuelva a abrir Zeagron para poder guardar");
+        }
+    }
+    if (escritura) {
+        // Every commit synced, the folder too once the journal is removed:
+        // a commit reported done outlives a power cut. Transactions stay in
+        // memory until they commit, so that a journal a crash leaves always
+        // holds the file's first page as it was, by which the next start
+        // knows the journal for this file's own (diario.h).
+        fijarEscrituraSegura(bd);
+        if (!diario::marcarLinaje(bd))
+            qWarning("No se pudo dar a la base de datos su marca de linaje: %s", qPrintable(describir(bd.lastError())));
+        // Earlier versions kept a session mark beside the file.
+        QFile::remove(diario::archivoMarca(ruta));
     } else {
         causaSoloLectura_ = causa;
         avisos_ << QStringLiteral("La base de datos se abrió solo para consulta: no se podrán guardar cambios porque "

@@ -50,17 +50,21 @@ void fijarAvisoEspera(std::function<bool(int ms)> aviso);
 // The engine's handle of an open connection, for what QtSql does not offer
 // (progress handler, limits, collations); null when there is none.
 sqlite3* manejador(const QSqlDatabase& bd);
+// Every commit synced with its folder, and transactions kept off the file
+// until they commit. For each connection that writes the database.
+void fijarEscrituraSegura(const QSqlDatabase& bd);
 // Waits up to ms for a file another program holds, telling the wait notice.
 void esperarSiOcupada(const QSqlDatabase& bd, int ms);
 
 // The shared connection. Opening never creates a database: a missing file, or
 // a file that is not a Zeagron database, is an error. The database is kept
-// with the rollback journal and synchronous=FULL: every commit reported done
-// is in the file itself, a crash or power cut leaves it consistent, and the
-// file alone is the whole database between transactions. A journal that a
-// crash left beside it is played back only onto the file it belongs to (see
-// diario.h). Where the folder or the file allows no writing the database is
-// opened only for reading, and the engine refuses every write.
+// with the rollback journal and synchronous=EXTRA: every commit reported done
+// is in the file itself and outlives a crash or a power cut, and the file
+// alone is the whole database between transactions. A journal that a crash
+// left beside it is played back only onto the file it belongs to (see
+// diario.h). Where the folder or the file allows no writing, or another
+// program holds a file an earlier version left with a write-ahead log, the
+// database is opened only for reading, and the engine refuses every write.
 class Conexion {
 public:
     static inline const QString kNombre = QStringLiteral("BDGranolex");

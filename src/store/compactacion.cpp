@@ -30,6 +30,7 @@ void compactarArchivo(const QString& archivo) {
     if (!bd.open())
         throw ErrorBaseDatos(explicar(bd.lastError()));
     esperarSiOcupada(bd, kEsperaCompactar);
+    fijarEscrituraSegura(bd);
     QSqlQuery q(bd);
     if (!q.exec(QStringLiteral("PRAGMA integrity_check")))
         throw ErrorBaseDatos(explicar(q.lastError()));

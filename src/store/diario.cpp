@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -20,10 +19,6 @@
 namespace store::diario {
 
 namespace {
-
-// Where the engine keeps the header's "user version", free for the
-// program's own use: the session's mark.
-constexpr qint64 kPosicionMarca = 60;
 
 const QString kDiario = QStringLiteral("-journal");
 const QString kRegistro = QStringLiteral("-wal");
@@ -97,29 +92,45 @@ quint32 entero32(const QByteArray& b, qsizetype desde) {
     return qFromBigEndian<quint32>(b.constData() + desde);
 }
 
-// The mark the database bore when the journal's transaction began, read
-// from the first page's former image, which the journal keeps once that
-// page has changed (as it does when the file grows and at every commit).
-// Empty when the journal holds no such image. The layout is the engine's
-// documented journal format: headers, each as long as a disk sector, each
-// followed by its count of records (page number, page, checksum).
-std::optional<quint32> marcaDelDiario(const QString& ruta) {
+// Offsets in the first page's header: the change counter, which every
+// write transaction raises by one when it writes the first page; the
+// lineage mark (the engine's "user version", free for the program's own
+// use); the number the counter had when the header was last made valid.
+constexpr qsizetype kContador = 24;
+constexpr qsizetype kMarca = 60;
+constexpr qsizetype kValidoPara = 92;
+
+// The first page as it was when the journal's transaction began, which the
+// journal keeps once that page is to change (as it always is before the
+// journal is made live: every commit raises the counter, and the database
+// keeps its transactions off the file until they commit). Empty when the
+// journal holds no such image the engine would play back. The layout is the
+// engine's documented journal format: headers, each as long as a disk
+// sector, each followed by its count of records (page number, page,
+// checksum); playback stops at the first record whose checksum fails.
+// A first header the engine itself would never have written sets *valido
+// false.
+QByteArray primeraPaginaDelDiario(const QString& ruta, bool* valido) {
+    *valido = true;
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return {};
     const qint64 largo = f.size();
     qint64 cabecera = 0;
     while (cabecera + 28 <= largo) {
         if (!f.seek(cabecera))
-            return std::nullopt;
+            return {};
         const QByteArray h = f.read(28);
         if (h.size() != 28 || !h.startsWith(kMagia))
-            return std::nullopt;
+            return {};
+        const quint32 inicial = entero32(h, 12);
         const quint32 sector = entero32(h, 20);
         const quint32 pagina = entero32(h, 24);
         const auto potencia = [](quint32 n) { return n != 0 && (n & (n - 1)) == 0; };
-        if (!potencia(sector) || sector < 32 || sector > 65536 || !potencia(pagina) || pagina < 512 || pagina > 65536)
-            return std::nullopt;
+        if (!potencia(sector) || sector < 32 || sector > 65536 || !potencia(pagina) || pagina < 512 || pagina > 65536) {
+            *valido = cabecera != 0;
+            return {};
+        }
         const qint64 registro = qint64(pagina) + 8;
         qint64 desde = cabecera + sector;
         qint64 cuantos = entero32(h, 8);
@@ -128,41 +139,49 @@ std::optional<quint32> marcaDelDiario(const QString& ruta) {
             cuantos = (largo - desde) / registro;
         for (qint64 i = 0; i < cuantos && desde + registro <= largo; ++i, desde += registro) {
             if (!f.seek(desde))
-                return std::nullopt;
-            const QByteArray r = f.read(4 + kPosicionMarca + 4);
-            if (r.size() != 4 + kPosicionMarca + 4)
-                return std::nullopt;
+                return {};
+            const QByteArray r = f.read(registro);
+            if (r.size() != registro)
+                return {};
+            quint32 suma = inicial;
+            for (qint64 j = qint64(pagina) - 200; j > 0; j -= 200)
+                suma += quint8(r[4 + j]);
+            if (suma != entero32(r, 4 + pagina))
+                return {};
             if (entero32(r, 0) == 1)
-                return entero32(r, 4 + kPosicionMarca);
+                return r.mid(4, pagina);
         }
         // The next header starts on the next sector boundary.
         cabecera = (desde + sector - 1) / sector * sector;
     }
-    return std::nullopt;
+    return {};
 }
 
-QList<quint32> marcasGuardadas(const QString& baseDatos) {
-    QFile f(archivoMarca(baseDatos));
-    QList<quint32> marcas;
-    if (!f.open(QIODevice::ReadOnly))
-        return marcas;
-    // A few numbers at most; anything longer is no mark of ours.
-    for (const QByteArray& linea : f.read(64).split('\n')) {
-        bool ok = false;
-        const quint32 m = linea.trimmed().toUInt(&ok);
-        if (ok)
-            marcas << m;
-    }
-    return marcas;
-}
+enum class Juicio { Propio, Ajeno, Incierto };
 
-bool guardarMarcas(const QString& baseDatos, const QList<quint32>& marcas) {
-    QSaveFile f(archivoMarca(baseDatos));
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    for (quint32 m : marcas)
-        f.write(QByteArray::number(m) + '\n');
-    return f.commit();
+// Whether a live journal was made from this very file. The first page in
+// the journal is the file's at the transaction's start. If the transaction
+// has not written the first page yet the file still bears it, byte for
+// byte; once it has, the file bears that page's counter plus one (in both
+// of its places) and the same lineage mark, or a mark given by that very
+// transaction to a file that had none. A copy taken at any other moment,
+// or another database, fails both; so does a journal whose header the
+// engine never wrote.
+Juicio juzgar(const QString& diario, const ArchivoCrudo& archivo) {
+    bool valido = true;
+    const QByteArray antes = primeraPaginaDelDiario(diario, &valido);
+    if (antes.isEmpty())
+        return valido ? Juicio::Incierto : Juicio::Ajeno;
+    const QByteArray ahora = archivo.leer(0, int(antes.size()));
+    if (ahora.size() != antes.size())
+        return Juicio::Ajeno;
+    if (ahora == antes)
+        return Juicio::Propio;
+    const quint32 contador = entero32(antes, kContador);
+    const quint32 marca = entero32(antes, kMarca);
+    const bool siguiente = entero32(ahora, kContador) == contador + 1 && entero32(ahora, kValidoPara) == contador + 1;
+    const bool mismoLinaje = entero32(ahora, kMarca) == marca || marca == 0;
+    return siguiente && mismoLinaje && ahora.mid(16, 2) == antes.mid(16, 2) ? Juicio::Propio : Juicio::Ajeno;
 }
 
 // The name a file set aside takes: its own with the date and time; a
@@ -189,27 +208,25 @@ QString archivoMarca(const QString& baseDatos) {
 }
 
 QString apartarAjeno(const QString& baseDatos) {
-    QStringList restos;
-    if (diarioVivo(baseDatos + kDiario))
-        restos << baseDatos + kDiario;
-    if (registroVivo(baseDatos + kRegistro))
-        restos << baseDatos + kRegistro;
-    if (restos.isEmpty())
+    const QString diario = baseDatos + kDiario;
+    const QString registro = baseDatos + kRegistro;
+    const bool hayDiario = diarioVivo(diario);
+    const bool hayRegistro = registroVivo(registro);
+    if (!hayDiario && !hayRegistro)
         return {};
 
     ArchivoCrudo archivo(baseDatos, true);
     // In use elsewhere: the journal is that connection's own, live.
     if (!archivo.bloquear())
         return {};
-    const QByteArray marca = archivo.leer(kPosicionMarca, 4);
-    const QList<quint32> marcas = marcasGuardadas(baseDatos);
-    // The file and the mark beside it may have been put back together from
-    // an older copy of the folder: a journal that tells which mark it was
-    // made under must bear one of this session's too.
-    const std::optional<quint32> delDiario =
-        restos.contains(baseDatos + kDiario) ? marcaDelDiario(baseDatos + kDiario) : std::nullopt;
-    if (marca.size() == 4 && marcas.contains(qFromBigEndian<quint32>(marca.constData())) &&
-        (!delDiario || marcas.contains(*delDiario)))
+    QStringList restos;
+    if (hayDiario && juzgar(diario, archivo) == Juicio::Ajeno)
+        restos << diario;
+    // A write-ahead log left by a version that kept one: the program writes
+    // no such log itself, and nothing in it names the file it was made for.
+    if (hayRegistro)
+        restos << registro;
+    if (restos.isEmpty())
         return {};
 
     QStringList antes, despues;
@@ -217,39 +234,55 @@ QString apartarAjeno(const QString& baseDatos) {
         const QString apartado = nombreApartado(resto);
         if (!QFile::rename(resto, apartado))
             throw ErrorBaseDatos(
-                QStringLiteral("No se pudo apartar el registro de cambios \"%1\", que no pertenece a la base de datos; "
-                               "muévalo a otra carpeta y vuelva a abrir el programa.")
+                QStringLiteral("No se pudo apartar el registro de cambios \"%1\", que no se puede aplicar a la base de "
+                               "datos; muévalo a otra carpeta y vuelva a abrir el programa.")
                     .arg(QDir::toNativeSeparators(resto)));
         antes << QFileInfo(resto).fileName();
         despues << QFileInfo(apartado).fileName();
     }
-    return restos.size() == 1
-               ? QStringLiteral("Junto a la base de datos había un registro de cambios (%1) que no le pertenece: no se "
-                                "aplicó y quedó guardado aparte como %2.")
-                     .arg(entreComillas(antes), entreComillas(despues))
-               : QStringLiteral("Junto a la base de datos había registros de cambios (%1) que no le pertenecen: no "
-                                "se aplicaron y quedaron guardados aparte como %2.")
-                     .arg(entreComillas(antes), entreComillas(despues));
+    if (restos.size() == 2)
+        return QStringLiteral(
+                   "Junto a la base de datos había registros de cambios (%1), uno que no le pertenece y otro "
+                   "de una versión anterior del programa del que no se puede saber si le pertenece: no se "
+                   "aplicaron y quedaron guardados aparte como %2.")
+            .arg(entreComillas(antes), entreComillas(despues));
+    if (restos.contains(registro))
+        return QStringLiteral("Junto a la base de datos había un registro de cambios de una versión anterior del "
+                              "programa (%1) del que no se puede saber si le pertenece: no se aplicó y quedó guardado "
+                              "aparte como %2.")
+            .arg(entreComillas(antes), entreComillas(despues));
+    return QStringLiteral("Junto a la base de datos había un registro de cambios (%1) que no le pertenece: no se "
+                          "aplicó y quedó guardado aparte como %2.")
+        .arg(entreComillas(antes), entreComillas(despues));
 }
 
-void marcarSesion(const QSqlDatabase& bd, const QString& baseDatos) {
+bool marcarLinaje(const QSqlDatabase& bd) {
     QSqlQuery q(bd);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return;
-    const auto anterior = quint32(q.value(0).toInt());
-    q.finish();
+    const auto marca = [&q]() -> std::optional<qint64> {
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+            return std::nullopt;
+        const qint64 m = q.value(0).toLongLong();
+        q.finish();
+        return m;
+    };
+    const std::optional<qint64> antes = marca();
+    if (antes && *antes != 0)
+        return true;
+    // Held for writing while it is read again: two instances starting at
+    // once give the file one mark, the second finding the first's.
+    if (!antes || !q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    const std::optional<qint64> ahora = marca();
     quint32 nueva = 0;
-    while (nueva == 0 || nueva == anterior)
+    while (nueva == 0)
         nueva = QRandomGenerator::system()->generate() & 0x7fffffffu;
-    // Both marks stand beside the file while the new one goes into it: a
-    // crash in between leaves a journal whose file bears one or the other.
-    // Without a mark beside it the file keeps its former one.
-    if (!guardarMarcas(baseDatos, {anterior, nueva}))
-        return;
     // A pragma takes no bound value; the number is the program's own.
-    if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(nueva)))
-        return;
-    guardarMarcas(baseDatos, {nueva});
+    const bool hecho = ahora && (*ahora != 0 || q.exec(QStringLiteral("PRAGMA user_version = %1").arg(nueva)));
+    q.finish();
+    if (hecho && q.exec(QStringLiteral("COMMIT")))
+        return true;
+    q.exec(QStringLiteral("ROLLBACK"));
+    return false;
 }
 
 bool registroPrevioSinRestos(const QString& baseDatos) {

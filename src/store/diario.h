@@ -3,12 +3,15 @@
 // (and the write-ahead log earlier versions kept) to its database by file
 // name alone: one left by a crash would be played onto whatever file bears
 // that name at the next start, a healthy older copy the user put back
-// included, and cut it to pieces. So each session that opens the database
-// for writing puts a random mark into the file's header and the same mark
-// into a small file beside it; a journal found at the next start is left to
-// the engine (which rolls it back) only when the file still bears that mark
-// (and the journal, where it keeps the file's first page, was made under
-// it), and is otherwise set aside under a dated name, never deleted.
+// included, and cut it to pieces. A journal is judged by what it and the
+// file say of themselves: the journal keeps the first page as it was when
+// its transaction began, and that page carries the file's change counter
+// (which every write transaction raises by one) and the file's lineage mark
+// (written into it once). The file is the journal's own when it still bears
+// that first page, or bears the counter one higher and the same mark; only
+// a journal that fails that test is set aside, under a dated name, never
+// deleted. When the journal cannot tell (it holds no first page), it is left
+// to the engine, which rolls it back as it would without us.
 
 #include <QString>
 
@@ -16,7 +19,8 @@ class QSqlDatabase;
 
 namespace store::diario {
 
-// The file beside the database that holds its session's mark.
+// A file beside the database that earlier versions kept (their session
+// mark); no longer written, removed when the database opens for writing.
 QString archivoMarca(const QString& baseDatos);
 
 // Before the database is opened for writing: a journal or log that a crash
@@ -26,9 +30,12 @@ QString archivoMarca(const QString& baseDatos);
 // set aside (the database must then not be opened).
 QString apartarAjeno(const QString& baseDatos);
 
-// A new mark for this session, in the database's header and beside it. For
-// a connection open for writing under the rollback journal.
-void marcarSesion(const QSqlDatabase& bd, const QString& baseDatos);
+// Gives the file its lineage mark if it has none yet: a random number in
+// the header, written once in the file's life, so that two databases with
+// equal change counters (two installations, a colleague's file) are told
+// apart. Returns false when it could not be written (a full disk): nothing
+// depends on it being there, and the next start tries again.
+bool marcarLinaje(const QSqlDatabase& bd);
 
 // Whether the file's header asks for a write-ahead log, as earlier versions
 // left it, and no log lies beside it.

@@ -1,7 +1,9 @@
 // The cost of one commit (a one-row update, as a level toggle stores its
-// flag) and of the regions import under the database's journal, against the
-// rollback journal with synchronous=FULL that SQLite uses when nothing is
-// set. The two are alternated three times in one run; min / median / p90.
+// flag) and of the regions import as the program keeps its database (the
+// rollback journal, synchronous=EXTRA, transactions held in memory until
+// they commit), against the rollback journal with synchronous=FULL and
+// spilling that SQLite uses when nothing is set. The two are alternated
+// three times in one run; min / median / p90.
 //   build/bench/bench_diario
 
 #include "basedatos.h"
@@ -26,11 +28,15 @@ QString cifras(QList<double> ms) {
         .arg(en(0.9), 0, 'f', 3);
 }
 
-void diario(bool registroPrevio) {
+void diario(bool comoElPrograma) {
     QSqlQuery q(store::BDGranolex().bd());
-    q.exec(registroPrevio ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
+    if (comoElPrograma) {
+        store::fijarEscrituraSegura(store::BDGranolex().bd());
+        return;
+    }
+    q.exec("PRAGMA synchronous = FULL");
     q.finish();
-    q.exec(registroPrevio ? "PRAGMA synchronous = NORMAL" : "PRAGMA synchronous = FULL");
+    q.exec("PRAGMA cache_spill = ON");
 }
 
 } // namespace
@@ -40,8 +46,8 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     CarpetaPrograma carpeta;
     for (int vuelta = 1; vuelta <= 3; ++vuelta) {
-        for (bool registroPrevio : {false, true}) {
-            diario(registroPrevio);
+        for (bool comoElPrograma : {true, false}) {
+            diario(comoElPrograma);
             QList<double> commits;
             for (int i = 0; i < 200; ++i) {
                 QElapsedTimer t;
@@ -56,7 +62,7 @@ int main(int argc, char** argv) {
                 store::importacion::importarNucleos(carpeta.archivo("data/nucleos.dat"));
                 importaciones << t.nsecsElapsed() / 1e6;
             }
-            out << "vuelta " << vuelta << (registroPrevio ? "  WAL+NORMAL   " : "  DELETE+FULL  ")
+            out << "vuelta " << vuelta << (comoElPrograma ? "  EXTRA, en memoria  " : "  FULL, derramando   ")
                 << "commit: " << cifras(commits) << " | importación: " << cifras(importaciones) << Qt::endl;
         }
     }

@@ -9,8 +9,8 @@
 #include "carpetaprograma.h"
 #include "compactacion.h"
 #include "consulta.h"
-#include "diario.h"
 #include "estado.h"
+#include "hijocortado.h"
 #include "importacion.h"
 #include "respaldo.h"
 #include "sololectura.h"
@@ -61,11 +61,12 @@ int alAbrir(sqlite3* bd, const char**, const sqlite3_api_routines*) {
     return SQLITE_OK;
 }
 
-// Commits one row, then stops inside a transaction whose pages have
-// already reached the database file: the crash that leaves a log behind.
-// With registroPrevio the file is written as versions that kept a
-// write-ahead log wrote it; with creciendo the transaction first grows the
-// file, so that the journal keeps the first page as it was.
+// Commits one row, then is killed inside the commit of a transaction whose
+// pages have already reached the database file (before the journal goes):
+// the crash that leaves a journal behind. With registroPrevio the file is
+// written as versions that kept a write-ahead log wrote it, and it stops
+// inside the transaction, its first row in the log; with creciendo the
+// transaction first grows the file.
 int cortarEscritura(const QString& carpeta, bool registroPrevio, bool creciendo) {
     const QString archivo = carpeta + kArchivoBaseDatos;
     QSqlDatabase bd;
@@ -79,12 +80,13 @@ int cortarEscritura(const QString& carpeta, bool registroPrevio, bool creciendo)
         bd = store::BDGranolex().bd();
     }
     QSqlQuery q(bd);
-    const bool hecho = q.exec("INSERT INTO Analisis (AnalisisNombre) VALUES ('Hecho antes del corte')") &&
-                       q.exec("PRAGMA cache_size = 8") && q.exec("BEGIN") &&
-                       (!creciendo || q.exec("INSERT INTO Analisis (AnalisisNombre, AnalisisObservaciones) "
-                                             "VALUES ('Creciendo', hex(zeroblob(200000)))")) &&
-                       q.exec("UPDATE Curvas SET CurvaValorA = CurvaValorA + 1") &&
-                       q.exec("INSERT INTO Analisis (AnalisisNombre) VALUES ('A medias')");
+    bool hecho = q.exec("INSERT INTO Analisis (AnalisisNombre) VALUES ('Hecho antes del corte')");
+    HijoCortado::armar("matar unlink -journal 1");
+    hecho = hecho && q.exec("BEGIN") &&
+            (!creciendo || q.exec("INSERT INTO Analisis (AnalisisNombre, AnalisisObservaciones) "
+                                  "VALUES ('Creciendo', hex(zeroblob(200000)))")) &&
+            q.exec("UPDATE Curvas SET CurvaValorA = CurvaValorA + 1") &&
+            q.exec("INSERT INTO Analisis (AnalisisNombre) VALUES ('A medias')") && (registroPrevio || q.exec("COMMIT"));
     if (!hecho) {
         std::printf("falla: %s\n", qPrintable(q.lastError().text()));
         return 2;
@@ -132,19 +134,6 @@ int correrHijo(const QStringList& args) {
 
 // ---- The parent's helpers. -----------------------------------------------
 
-QVariant primero(const QString& sql) {
-    store::Consulta q;
-    q.abrir(sql);
-    return q.filas().isEmpty() ? QVariant() : q.filas().first().value(0);
-}
-
-QString todo() {
-    QStringList t;
-    for (const auto& tabla : volcadoUsuario() + volcadoRegiones())
-        t << comoTexto(tabla);
-    return t.join("\n--\n");
-}
-
 // Prepares work for the operation: data a restore brings back, regions an
 // import changes.
 void prepararTrabajo(CarpetaPrograma& c, const QString& operacion, const QString& archivo) {
@@ -190,7 +179,7 @@ QStringList nombresEn(const QString& carpeta) {
 }
 
 int cuantos(const QString& nombre) {
-    return primero(QStringLiteral("SELECT count(*) FROM Analisis WHERE AnalisisNombre = '%1'").arg(nombre)).toInt();
+    return primerValor(QStringLiteral("SELECT count(*) FROM Analisis WHERE AnalisisNombre = '%1'").arg(nombre)).toInt();
 }
 
 // Runs the operation in this process, on the open database.
@@ -216,8 +205,8 @@ private slots:
     void diarioDeReversion() {
         CarpetaPrograma carpeta;
         // Every commit is in the database file itself once reported done.
-        QCOMPARE(primero("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
-        QCOMPARE(primero("PRAGMA synchronous").toInt(), 2); // FULL
+        QCOMPARE(primerValor("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
+        QCOMPARE(primerValor("PRAGMA synchronous").toInt(), 3); // EXTRA: the folder too
         store::ejecutar("UPDATE Estado SET PrecioTrigo = 201.5");
         QVERIFY(!QFile::exists(carpeta.archivo("zeagron2.mdb-journal")));
         QVERIFY(!QFile::exists(carpeta.archivo("zeagron2.mdb-wal")));
@@ -226,13 +215,13 @@ private slots:
         QVERIFY(QFile::copy(carpeta.archivo("zeagron2.mdb"), carpeta.archivo("abierta/zeagron2.mdb")));
         tabEstado().cerrar();
         store::BDGranolex().cerrar();
-        // Closed, the folder holds the database and its session mark.
+        // Closed, the folder holds the database alone.
         QDir dir(carpeta.ruta());
-        QCOMPARE(dir.entryList({"zeagron2*"}, QDir::Files), (QStringList{"zeagron2.mdb", "zeagron2.mdb-sesion"}));
+        QCOMPARE(dir.entryList({"zeagron2*"}, QDir::Files | QDir::Hidden), QStringList{"zeagron2.mdb"});
         for (const char* copia : {"abierta/zeagron2.mdb", "cerrada.mdb"}) {
             QFile::copy(carpeta.archivo("zeagron2.mdb"), carpeta.archivo("cerrada.mdb"));
             store::BDGranolex().abrir(carpeta.archivo(copia));
-            QCOMPARE(primero("SELECT PrecioTrigo FROM Estado").toDouble(), 201.5);
+            QCOMPARE(primerValor("SELECT PrecioTrigo FROM Estado").toDouble(), 201.5);
             store::BDGranolex().cerrar();
         }
     }
@@ -242,22 +231,18 @@ private slots:
     // transaction; a healthy older copy put in its place opens as that
     // copy, and the log the crash left is set aside, whole, under a dated
     // name, and the user is told.
-    // The copy may come back with the session mark that lay beside it when
-    // it was taken (a whole folder put back).
     void corteYCopiaPuestaDespues_data() {
         QTest::addColumn<QString>("corte");
         QTest::addColumn<bool>("copia");
-        QTest::addColumn<bool>("conSuMarca");
-        QTest::newRow("misma base") << QStringLiteral("cortar") << false << false;
-        QTest::newRow("misma base, el archivo creciendo") << QStringLiteral("cortarCreciendo") << false << false;
-        QTest::newRow("copia puesta despues") << QStringLiteral("cortar") << true << false;
-        QTest::newRow("copia puesta con su marca") << QStringLiteral("cortarCreciendo") << true << true;
-        QTest::newRow("copia sobre registro de version anterior") << QStringLiteral("cortarPrevia") << true << false;
+        QTest::newRow("misma base") << QStringLiteral("cortar") << false;
+        QTest::newRow("misma base, el archivo creciendo") << QStringLiteral("cortarCreciendo") << false;
+        QTest::newRow("copia puesta despues") << QStringLiteral("cortar") << true;
+        QTest::newRow("copia puesta, el archivo creciendo") << QStringLiteral("cortarCreciendo") << true;
+        QTest::newRow("copia sobre registro de version anterior") << QStringLiteral("cortarPrevia") << true;
     }
     void corteYCopiaPuestaDespues() {
         QFETCH(QString, corte);
         QFETCH(bool, copia);
-        QFETCH(bool, conSuMarca);
         CarpetaPrograma carpeta;
         const QString archivo = carpeta.archivo(kArchivoBaseDatos);
         store::ejecutar("INSERT INTO Analisis (AnalisisNombre) VALUES ('Solo en la copia')");
@@ -268,16 +253,19 @@ private slots:
         QVERIFY(QFile::copy(archivo, copiaSana));
         QVERIFY(QFile::copy(archivo, carpeta.archivo("leida.mdb")));
         store::BDGranolex().abrir(carpeta.archivo("leida.mdb"));
-        const QString enLaCopia = todo();
+        const QString enLaCopia = todoComoTexto();
         store::BDGranolex().cerrar();
 
-        const QByteArray marcaDeLaCopia = leer(store::diario::archivoMarca(archivo));
-        // Earlier versions left no session mark beside the file.
-        if (corte == "cortarPrevia")
-            QVERIFY(QFile::remove(store::diario::archivoMarca(archivo)));
-        matarAMedias({corte, carpeta.ruta(), "0"});
-        if (QTest::currentTestFailed())
-            return;
+        {
+            HijoCortado hijo(carpeta.ruta());
+            QVERIFY(hijo.iniciar({corte, carpeta.ruta(), "0"}));
+            if (corte == "cortarPrevia") {
+                QCOMPARE(hijo.esperar({"a medias"}), QStringLiteral("a medias"));
+                hijo.matar();
+            } else {
+                QVERIFY2(hijo.terminar(), qPrintable(hijo.lineas().join(u'\n')));
+            }
+        }
         QStringList restos;
         for (const char* resto : {"zeagron2.mdb-journal", "zeagron2.mdb-wal"})
             if (QFileInfo(carpeta.archivo(resto)).size() > 0)
@@ -290,15 +278,10 @@ private slots:
             QVERIFY(QFile::remove(archivo));
             QVERIFY(QFile::copy(copiaSana, archivo));
         }
-        if (conSuMarca) {
-            QFile marca(store::diario::archivoMarca(archivo));
-            QVERIFY(marca.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QCOMPARE(marca.write(marcaDeLaCopia), marcaDeLaCopia.size());
-        }
 
         store::BDGranolex().abrir(archivo);
         tabEstado().abrir();
-        QCOMPARE(primero("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(primerValor("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
         if (!copia) {
             QCOMPARE(cuantos("Hecho antes del corte"), 1);
             QCOMPARE(cuantos("A medias"), 0);
@@ -307,7 +290,7 @@ private slots:
                 QVERIFY2(!nombre.contains(QRegularExpression("\\.\\d{4}-\\d\\d-\\d\\d_")), qPrintable(nombre));
             return;
         }
-        QCOMPARE(todo(), enLaCopia);
+        QCOMPARE(todoComoTexto(), enLaCopia);
         QCOMPARE(QFileInfo(archivo).size(), QFileInfo(copiaSana).size());
         const QStringList despues = nombresEn(carpeta.ruta());
         QStringList apartados;
@@ -328,7 +311,7 @@ private slots:
         }
         // And the program goes on working with it.
         store::ejecutar("UPDATE Estado SET PrecioTrigo = 77.5");
-        QCOMPARE(primero("SELECT PrecioTrigo FROM Estado").toDouble(), 77.5);
+        QCOMPARE(primerValor("SELECT PrecioTrigo FROM Estado").toDouble(), 77.5);
     }
 
     // A program folder (or database file) the user cannot write: the
@@ -382,7 +365,7 @@ private slots:
                                                 "cambios porque %1.")
                                      .arg(causa)));
             QCOMPARE(tabEstado().valor("PrecioTrigo").toDouble(), 123.25);
-            QVERIFY(primero("SELECT count(*) FROM Curvas").toInt() > 0);
+            QVERIFY(primerValor("SELECT count(*) FROM Curvas").toInt() > 0);
             // Every way the program writes its database is refused with that cause.
             const QList<std::pair<const char*, std::function<void()>>> escrituras{
                 {"una fila", [] { store::ejecutar("UPDATE Estado SET PrecioTrigo = 1"); }},
@@ -466,7 +449,7 @@ private slots:
         tabEstado().abrir();
         QCOMPARE(volcado("Estado").size(), 1);
         QCOMPARE(store::BDGranolex().avisos(), QStringList());
-        QCOMPARE(primero("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(primerValor("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
     }
 
     // A restore is in the database file itself, synced, once reported
@@ -484,7 +467,7 @@ private slots:
         store::respaldo::guardarRespaldo(archivo);
         store::ejecutar("DELETE FROM Analisis WHERE AnalisisID = 2");
         correrAqui(operacion, carpeta.ruta(), archivo);
-        const QString despues = todo();
+        const QString despues = todoComoTexto();
 
         // The database file alone, taken while the program still has it open.
         const QString copia = carpeta.archivo("copia/");
@@ -493,7 +476,7 @@ private slots:
         tabEstado().cerrar();
         store::BDGranolex().cerrar();
         store::BDGranolex().abrir(copia + "zeagron2.mdb");
-        QCOMPARE(todo(), despues);
+        QCOMPARE(todoComoTexto(), despues);
     }
 
     void matadoAMedias_data() {
@@ -511,7 +494,7 @@ private slots:
                                                 : operacion == "guardar" ? "nuevo.zip"
                                                                          : "r.zip");
         prepararTrabajo(carpeta, operacion, archivo);
-        const QString antes = todo();
+        const QString antes = todoComoTexto();
         tabEstado().cerrar();
         store::BDGranolex().cerrar();
 
@@ -522,7 +505,7 @@ private slots:
         store::BDGranolex().abrir(referencia + "zeagron2.mdb");
         tabEstado().abrir();
         correrAqui(operacion, referencia, operacion == "guardar" ? referencia + "nuevo.zip" : archivo);
-        const QString despuesDelTodo = todo();
+        const QString despuesDelTodo = todoComoTexto();
         tabEstado().cerrar();
         store::BDGranolex().cerrar();
         if (operacion != "compactar" && operacion != "guardar")
@@ -534,14 +517,14 @@ private slots:
 
         store::BDGranolex().abrir(carpeta.archivo("zeagron2.mdb"));
         tabEstado().abrir();
-        QCOMPARE(primero("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
-        const QString despues = todo();
+        QCOMPARE(primerValor("PRAGMA integrity_check").toString(), QStringLiteral("ok"));
+        const QString despues = todoComoTexto();
         QVERIFY2(despues == antes || despues == despuesDelTodo, qPrintable(operacion));
         if (operacion == "guardar" && QFile::exists(archivo))
             store::respaldo::revisarRespaldo(archivo); // whole, or not there at all
         // And the program goes on working with it.
         store::ejecutar("UPDATE Estado SET PrecioTrigo = 77.5");
-        QCOMPARE(primero("SELECT PrecioTrigo FROM Estado").toDouble(), 77.5);
+        QCOMPARE(primerValor("SELECT PrecioTrigo FROM Estado").toDouble(), 77.5);
     }
 };
 

@@ -91,3 +91,16 @@ QStringList nombresZip(const QString& archivo) {
     zip_discard(z);
     return n;
 }
+
+QVariant primerValor(const QString& sql) {
+    store::Consulta q;
+    q.abrir(sql);
+    return q.filas().isEmpty() ? QVariant() : q.filas().first().value(0);
+}
+
+QString todoComoTexto() {
+    QStringList t;
+    for (const auto& tabla : volcadoUsuario() + volcadoRegiones())
+        t << comoTexto(tabla);
+    return t.join(QStringLiteral("\n--\n"));
+}

@@ -16,6 +16,12 @@ QList<QList<QVariantList>> volcadoUsuario();
 // The six tables of the regions.
 QList<QList<QVariantList>> volcadoRegiones();
 
+// The first value of a query's first row; null when it has none.
+QVariant primerValor(const QString& sql);
+// Every table of the user's data and of the regions, as text, for comparing
+// a whole database with another.
+QString todoComoTexto();
+
 // The same rows with their NULLs and types spelled out, for a readable diff.
 QString comoTexto(const QList<QVariantList>& filas);
 
