@@ -7,6 +7,7 @@
 
 #include "ayuda.h"
 #include "basedatos.h"
+#include "colocacion.h"
 #include "combobusqueda.h"
 #include "curvas.h"
 #include "dialogos.h"
@@ -61,6 +62,8 @@ TFGrafico::TFGrafico(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FGrafico"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
+    // Restored by the user, it keeps its title bar on a laptop screen.
+    platform::colocarRestaurada(this, QSize(1280, 660));
     setWindowState(Qt::WindowMaximized);
     platform::instalarAyuda(this, 190);
     construirVentana();

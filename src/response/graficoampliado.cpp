@@ -1,5 +1,6 @@
 #include "graficoampliado.h"
 
+#include "colocacion.h"
 #include "fgrafico.h"
 #include "fgrafico_interno.h"
 #include "grafico.h"
@@ -28,7 +29,7 @@ VentanaAmpliada::VentanaAmpliada(QWidget* parent, const char* nombre, const QStr
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     // Restored by the user, it keeps its title bar on a laptop screen.
-    resize(1280, 660);
+    platform::colocarRestaurada(this, QSize(1280, 660));
     setWindowState(Qt::WindowMaximized);
 
     auto* todo = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pista {
@@ -91,6 +92,21 @@ int ObtenerLargoLinea(const QStringList& lineas) {
     return mayor;
 }
 
+QString tituloQueCabe(const QString& titulo, const QFontMetrics& metricas, int ancho) {
+    if (metricas.horizontalAdvance(titulo) <= ancho)
+        return titulo;
+    // The suffix follows the name's last " - "; the cost line has none.
+    const qsizetype corte = titulo.lastIndexOf(QStringLiteral(" - "));
+    const QString nombre = corte > 0 ? titulo.left(corte) : titulo;
+    const QString sufijo = corte > 0 ? titulo.mid(corte) : QString();
+    const int lugar = std::max(0, ancho - metricas.horizontalAdvance(sufijo));
+    QString corto = metricas.elidedText(nombre, Qt::ElideMiddle, lugar);
+    // Nothing of the name fits: "…" still tells that there is one.
+    if (corto.isEmpty())
+        corto = QString(QChar(0x2026));
+    return corto + sufijo;
+}
+
 QPoint lugar(const QPoint& puntero, const QSize& caja, const QSize& panel) {
     constexpr int kSeparacion = 20;
     int x = puntero.x() + kSeparacion;
@@ -158,13 +174,25 @@ void PistaGrafico::llenar(QPlainTextEdit* caja, platform::Grafico* grafico, cons
     using platform::EjeVertical;
     const QPointF izquierdo = grafico->pixelAValor(pixel, EjeVertical::Izquierdo);
     const double derecho = grafico->pixelAValor(pixel, EjeVertical::Derecho).y();
-    const QStringList texto = pista::lineas(cadena, descripcion, izquierdo.x(), izquierdo.y(), derecho);
-    caja->setPlainText(texto.join(QLatin1Char('\n')));
-    const QFontMetrics metricas(caja->font());
-    const int ancho = metricas.horizontalAdvance(texto[pista::ObtenerLargoLinea(texto)]) + 20;
-    caja->setFixedWidth(ancho);
+    QStringList texto = pista::lineas(cadena, descripcion, izquierdo.x(), izquierdo.y(), derecho);
+    // The chart under the pointer, where the box lies whole: on the analysis
+    // window the box's panel holds both charts, on an enlarged window the
+    // box lies on the chart itself.
     QWidget* panel = caja->parentWidget();
+    const QRect zona = panel ? QRect(grafico->mapTo(panel, QPoint(0, 0)), grafico->size()) : grafico->rect();
+    const QFontMetrics metricas(caja->font());
+    constexpr int kHolgura = 20;
+    // The title carries the user's name, of any length: shortened to the
+    // chart's width rather than cut at its edge with the curve's level.
+    texto[0] = pista::tituloQueCabe(texto[0], metricas, zona.width() - kHolgura);
+    caja->setPlainText(texto.join(QLatin1Char('\n')));
+    // As wide as its widest line: the longest by characters may be the
+    // narrower one when the name is written in wide letters.
+    int ancho = 0;
+    for (const QString& linea : texto)
+        ancho = std::max(ancho, metricas.horizontalAdvance(linea));
+    ancho += kHolgura;
+    caja->setFixedWidth(ancho);
     const QPoint puntero = panel ? grafico->viewport()->mapTo(panel, pixel) : pixel;
-    const QSize tamanoPanel = panel ? panel->size() : QSize(ancho, caja->height());
-    caja->move(pista::lugar(puntero, QSize(ancho, caja->height()), tamanoPanel));
+    caja->move(zona.topLeft() + pista::lugar(puntero - zona.topLeft(), QSize(ancho, caja->height()), zona.size()));
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFontMetrics;
 class QPlainTextEdit;
 namespace platform {
 class Grafico;
@@ -50,6 +51,11 @@ QStringList lineas(const QString& cadena, int descripcion, double nitrogeno, dou
 // The index of the longest line by characters; ties go to the later line.
 int ObtenerLargoLinea(const QStringList& lineas);
 
+// The title line of a hint (a scenario's name and the level's suffix) within
+// `ancho` pixels: a name too long for it keeps its start and its end around
+// "…", and the suffix, which tells the curve, stays whole.
+QString tituloQueCabe(const QString& titulo, const QFontMetrics& metricas, int ancho);
+
 // The top left of the box in its panel: 20 pixels right of the pointer with
 // its top at the pointer's height; at the right edge it flips to the left of
 // the pointer, and it never leaves the panel where the panel can hold it.
@@ -74,7 +80,7 @@ public:
     void entra(platform::Serie* serie);
     void sale(platform::Serie* serie);
     // While over a curve: fills the box from the axes of the chart under the
-    // pointer and places it (pixel in the chart's view).
+    // pointer and places it inside that chart (pixel in the chart's view).
     void mover(platform::Grafico* grafico, const QPoint& pixel, int descripcion);
     // Hides the box and forgets the curve: on a click, when the mouse leaves
     // the chart, and when the curves are removed.

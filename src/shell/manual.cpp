@@ -1,6 +1,7 @@
 #include "manual.h"
 
 #include "basedatos.h"
+#include "colocacion.h"
 #include "dialogos.h"
 #include "manejadores.h"
 
@@ -21,7 +22,7 @@ TFManual::TFManual(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("FManual"));
     setWindowTitle(QStringLiteral("Agrel - Nitrovant :: Zeagron 2 :: Manual de uso"));
     // Restored by the user, it keeps its title bar on a laptop screen.
-    resize(900, 660);
+    platform::colocarRestaurada(this, QSize(900, 660));
     setWindowState(Qt::WindowMaximized);
 
     auto* panel = new QWidget(this);

@@ -6,6 +6,7 @@
 #include "arte.h"
 #include "ayuda.h"
 #include "basedatos.h"
+#include "colocacion.h"
 #include "dialogos.h"
 #include "estado.h"
 #include "lamina.h"
@@ -27,7 +28,9 @@ TFMain::TFMain(QWidget* parent) : QWidget(parent), carpetaPrograma_(CarpetaDelEj
     letra.setPointSize(8);
     setFont(letra);
     setMinimumSize(640, 400);
-    resize(1024, 640);
+    // Shown maximized; restored by the user, it keeps its title bar on a
+    // laptop screen.
+    platform::colocarRestaurada(this, QSize(1024, 640));
 
     Image = new Lamina(arte::portadaDeCarpeta(carpetaPrograma_), this);
     Image->setObjectName(QStringLiteral("Image"));

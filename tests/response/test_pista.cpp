@@ -19,13 +19,14 @@ using platform::Eje;
 
 namespace {
 
-// A window with one scenario "Lote", on screen at the size of a laptop.
-std::unique_ptr<TFGrafico> abrirEnPantalla() {
+// A window with one scenario ("Lote" unless named otherwise), on screen at
+// the size of a laptop.
+std::unique_ptr<TFGrafico> abrirEnPantalla(const QString& escenario = QStringLiteral("Lote")) {
     Sitio s;
     insertarSitio(s);
     insertarCurvas(s);
     const int an = insertarAnalisis(QStringLiteral("Campaña"));
-    insertarEscenario(an, s, QStringLiteral("Lote"));
+    insertarEscenario(an, s, escenario);
     auto v = abrir(an);
     v->setWindowState(Qt::WindowNoState);
     v->resize(1366, 720);
@@ -37,6 +38,29 @@ std::unique_ptr<TFGrafico> abrirEnPantalla() {
 
 QStringList lineasDe(const QPlainTextEdit* caja) {
     return caja->toPlainText().split(QLatin1Char('\n'));
+}
+
+// What keeps a hint box from showing whole over the chart under the
+// pointer: the box reaching past the chart, or a line longer than the box.
+QStringList pistaCortada(const QPlainTextEdit* caja, const QWidget* grafico) {
+    QStringList p;
+    const QRect enGrafico(caja->parentWidget()->mapTo(grafico->window(), caja->pos()), caja->size());
+    const QRect graficoEnVentana(grafico->mapTo(grafico->window(), QPoint(0, 0)), grafico->size());
+    if (!graficoEnVentana.contains(enGrafico))
+        p << QStringLiteral("la caja (%1, %2) %3 x %4 sale del gráfico (%5, %6) %7 x %8")
+                 .arg(enGrafico.x())
+                 .arg(enGrafico.y())
+                 .arg(enGrafico.width())
+                 .arg(enGrafico.height())
+                 .arg(graficoEnVentana.x())
+                 .arg(graficoEnVentana.y())
+                 .arg(graficoEnVentana.width())
+                 .arg(graficoEnVentana.height());
+    const int lugar = caja->viewport()->width() - 2 * int(caja->document()->documentMargin());
+    for (const QString& l : lineasDe(caja))
+        if (caja->fontMetrics().horizontalAdvance(l) > lugar)
+            p << QStringLiteral("«%1» no cabe en %2 px").arg(l).arg(lugar);
+    return p;
 }
 
 } // namespace
@@ -169,6 +193,60 @@ private slots:
         v->FormShow();
         QVERIFY(!v->pista->SobreSerie);
         QVERIFY(!v->labHint->isVisible());
+        v->close();
+    }
+
+    // A name of 150 characters without a blank (as the scenario dialog
+    // takes it) over a chart narrower than it: the box stays inside the
+    // chart, its title shortened in the middle, the level's suffix kept.
+    void nombreLargoEntero_data() {
+        QTest::addColumn<int>("grafico"); // 1 yield, 2 economic, 3 the enlarged economic
+        QTest::addColumn<bool>("borde");  // pointer near the chart's right edge
+        QTest::newRow("rendimiento") << 1 << false;
+        QTest::newRow("rendimiento, borde derecho") << 1 << true;
+        QTest::newRow("económico, borde derecho") << 2 << true;
+        QTest::newRow("económico ampliado") << 3 << false;
+        QTest::newRow("económico ampliado, borde derecho") << 3 << true;
+    }
+    void nombreLargoEntero() {
+        QFETCH(int, grafico);
+        QFETCH(bool, borde);
+        const QString nombre = QStringLiteral("Lote") + QString(140, u'W') + QStringLiteral("Fin123");
+        QCOMPARE(nombre.size(), 150);
+        auto v = abrirEnPantalla(nombre);
+        QVERIFY(v);
+        platform::Grafico* g = grafico == 1 ? v->Grafico : v->Grafico2;
+        QPlainTextEdit* caja = v->labHint;
+        if (grafico == 3) {
+            frmGraficoAnalisis->resize(1366, 690);
+            frmGraficoAnalisis->show();
+            QVERIFY(QTest::qWaitForWindowExposed(frmGraficoAnalisis));
+            g = frmGraficoAnalisis->graficoAnalisis;
+            caja = frmGraficoAnalisis->labhint;
+        }
+        platform::Serie* p80 = g->serie(grafico == 1 ? 2 : 0);
+        QVERIFY(p80);
+        const QPoint pixel(borde ? g->viewport()->width() - 5 : 60, 120);
+        if (grafico == 3) {
+            frmGraficoAnalisis->ManejadorEntraSerie2(p80);
+            frmGraficoAnalisis->graficoAnalisisMouseMove(pixel);
+        } else {
+            v->ManejadorEntraSerie(p80);
+            grafico == 1 ? v->GraficoMouseMove(pixel) : v->Grafico2MouseMove(pixel);
+        }
+        QVERIFY(caja->isVisible());
+        // To look at it: ZEAGRON_CAPTURAS=folder.
+        if (const QString capturas = qEnvironmentVariable("ZEAGRON_CAPTURAS"); !capturas.isEmpty())
+            g->window()->grab().save(capturas + u'/' + QString::fromUtf8(QTest::currentDataTag()) + ".png");
+        const QStringList cortes = pistaCortada(caja, g);
+        QVERIFY2(cortes.isEmpty(), qPrintable(cortes.join(QStringLiteral("; "))));
+        const QString titulo = lineasDe(caja)[0];
+        QVERIFY2(titulo.startsWith(QStringLiteral("LoteWWW")), qPrintable(titulo));
+        QVERIFY2(titulo.endsWith(QStringLiteral("Fin123") + pista::textoHint(QString(), p80->tag())),
+                 qPrintable(titulo));
+        QVERIFY2(titulo.contains(QChar(0x2026)), qPrintable(titulo));
+        if (grafico == 3)
+            frmGraficoAnalisis->hide();
         v->close();
     }
 

@@ -74,7 +74,15 @@ private slots:
         const QPoint pixel = v->Grafico->valorAPixel(v->Grafico->serie(2)->puntos()[120]).toPoint();
         QTest::mouseMove(v->Grafico->viewport(), pixel);
         QTRY_VERIFY(v->labHint->isVisible());
-        QCOMPARE(v->labHint->toPlainText().section(QLatin1Char('\n'), 0, 0), kMarcado + QStringLiteral(" - P80"));
+        // Wider than the chart, it keeps its start and its end around "…",
+        // each written as typed.
+        const QString titulo = v->labHint->toPlainText().section(QLatin1Char('\n'), 0, 0);
+        const qsizetype corte = titulo.indexOf(QChar(0x2026));
+        QVERIFY2(corte > 0, qPrintable(titulo));
+        QVERIFY2(kMarcado.startsWith(titulo.left(corte)), qPrintable(titulo));
+        QVERIFY2((kMarcado + QStringLiteral(" - P80")).endsWith(titulo.mid(corte + 1)), qPrintable(titulo));
+        QVERIFY2(titulo.startsWith(QStringLiteral("<h1 style=\"color:red\">")), qPrintable(titulo));
+        QVERIFY2(titulo.endsWith(QStringLiteral("&amp; fin - P80")), qPrintable(titulo));
         v->close();
     }
 

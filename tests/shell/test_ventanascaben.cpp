@@ -1,7 +1,9 @@
 // Every window and dialog of the program, opened the way the program opens
 // it on the shipped reference data, must fit a laptop screen with a desktop
 // panel (1366 x 720 free, title bar included), also at its minimum size, and
-// show each of its captions whole.
+// show each of its captions whole. The test runs on such a screen: 1366 x
+// 768 with a panel of 48 pixels along its top edge, so that a window placed
+// over the panel or above the screen's top edge is seen as such.
 
 #include "acercade.h"
 #include "basedatos.h"
@@ -27,10 +29,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
@@ -95,9 +100,52 @@ int analisisDePrueba() {
     return analisis;
 }
 
+// The free screen the test runs on.
+QRect pantallaLibre() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// Where a window stands, title bar included: the program places the client
+// area, and the desktop puts its title bar above it.
+QStringList marcoEnPantalla(const QWidget* ventana, const QString& cuando) {
+    const QRect cliente = ventana->geometry();
+    const QRect marco = cliente.adjusted(0, -revision::kBarraTitulo, 0, 0);
+    if (pantallaLibre().contains(marco))
+        return {};
+    return {QStringLiteral("%1: el marco queda en (%2, %3) %4 x %5, fuera de la pantalla libre")
+                .arg(cuando)
+                .arg(marco.x())
+                .arg(marco.y())
+                .arg(marco.width())
+                .arg(marco.height())};
+}
+
+// A window the program maximizes, restored by the user: it takes its
+// normal size and place back, where its title bar must still be on the
+// screen to drag it by.
+QStringList restaurar(QWidget* ventana) {
+    ventana->setWindowState(ventana->windowState() & ~Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    QStringList p;
+    if (ventana->height() + revision::kBarraTitulo > revision::kPantalla.height() ||
+        ventana->width() > revision::kPantalla.width())
+        p << QStringLiteral("restaurada mide %1 x %2 más la barra de título")
+                 .arg(ventana->width())
+                 .arg(ventana->height());
+    return p + marcoEnPantalla(ventana, QStringLiteral("restaurada"));
+}
+
 // A window as the user gets it: laid out, and a window the program
 // maximizes given the whole free screen.
 QStringList revisar(QWidget* ventana) {
+    // Where it opens: wholly on the free screen, maximized or not.
+    QStringList abierta;
+    if (!pantallaLibre().contains(ventana->frameGeometry()))
+        abierta << QStringLiteral("al abrirse el marco queda en (%1, %2) %3 x %4, fuera de la pantalla libre")
+                       .arg(ventana->frameGeometry().x())
+                       .arg(ventana->frameGeometry().y())
+                       .arg(ventana->frameGeometry().width())
+                       .arg(ventana->frameGeometry().height());
     // The print preview takes its size from the screen it opens on: the one
     // it would take on the laptop's.
     if (qobject_cast<platform::VistaPrevia*>(ventana))
@@ -105,16 +153,9 @@ QStringList revisar(QWidget* ventana) {
                         QSize(0, platform::VistaPrevia::kDecoracion));
     QStringList restaurada;
     if (ventana->windowState() & Qt::WindowMaximized) {
-        // Restored by the user, it takes its normal size back: its title
-        // bar must still be on the screen.
-        ventana->setWindowState(ventana->windowState() & ~Qt::WindowMaximized);
-        QCoreApplication::processEvents();
-        if (ventana->height() + revision::kBarraTitulo > revision::kPantalla.height() ||
-            ventana->width() > revision::kPantalla.width())
-            restaurada << QStringLiteral("restaurada mide %1 x %2 más la barra de título")
-                              .arg(ventana->width())
-                              .arg(ventana->height());
-        ventana->setGeometry(QRect(QPoint(0, revision::kBarraTitulo), revision::kMaximizada));
+        restaurada = restaurar(ventana);
+        ventana->setGeometry(
+            QRect(pantallaLibre().topLeft() + QPoint(0, revision::kBarraTitulo), revision::kMaximizada));
     }
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -128,7 +169,7 @@ QStringList revisar(QWidget* ventana) {
                              .arg(ventana->height())
                              .arg(minimo.width())
                              .arg(minimo.height());
-    return restaurada + revision::tamano(ventana) + revision::textosCortados(ventana);
+    return abierta + restaurada + revision::tamano(ventana) + revision::textosCortados(ventana);
 }
 
 // Runs disparar, which opens a modal window, and hands that window to
@@ -299,7 +340,52 @@ private slots:
         QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QStringLiteral("\n"))));
         QVERIFY2(carpeta_->dialogos.mensajes.isEmpty(), qPrintable(carpeta_->dialogos.textos().join(" | ")));
     }
+
+    // An enlarged chart opens maximized at each click; restored, then closed
+    // and opened again, it comes back where the user can still reach its
+    // title bar.
+    void ampliadosRestauradosOtraVez_data() {
+        QTest::addColumn<bool>("economico");
+        QTest::newRow("rendimiento") << false;
+        QTest::newRow("económico") << true;
+    }
+    void ampliadosRestauradosOtraVez() {
+        QFETCH(bool, economico);
+        TFGrafico* analisis = ventanaAnalisis();
+        QStringList problemas;
+        for (const QString& vez : {QStringLiteral("primera vez"), QStringLiteral("otra vez")}) {
+            bool abierta = false;
+            enModal([&] { economico ? analisis->Grafico2Click() : analisis->GraficoClick(); },
+                    [&](QWidget* w) {
+                        abierta = true;
+                        if (!(w->windowState() & Qt::WindowMaximized))
+                            problemas << vez + QStringLiteral(": no se abrió maximizada");
+                        for (const QString& p : restaurar(w))
+                            problemas << vez + QStringLiteral(", ") + p;
+                        return QStringList();
+                    });
+            QVERIFY(abierta);
+        }
+        QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join(QStringLiteral("\n"))));
+    }
 };
 
-QTEST_MAIN(TestVentanasCaben)
+int main(int argc, char** argv) {
+    // The offscreen platform's one screen, as the free part of the laptop's.
+    // Its own two-pixel frame is no desktop's: without it the geometry Qt
+    // reports is the client area the program places, and the title bar is
+    // reckoned above it.
+    QTemporaryFile pantalla(QDir::tempPath() + QStringLiteral("/pantalla-XXXXXX.json"));
+    if (!pantalla.open())
+        return 1;
+    pantalla.write(R"({"windowFrameMargins": false, "screens": [{"name": "portatil", "x": 0, "y": 48,
+                       "width": 1366, "height": 720, "logicalDpi": 96}]})");
+    pantalla.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(pantalla.fileName()));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestVentanasCaben prueba;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prueba, argc, argv);
+}
 #include "test_ventanascaben.moc"
