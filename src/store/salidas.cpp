@@ -88,11 +88,11 @@ QString rechazoSalida(const QStringList& rutas) {
                                       "otro nombre.")
                     .arg(QDir::toNativeSeparators(ruta),
                          *sufijo ? QStringLiteral("un archivo del registro") : QStringLiteral("el archivo"));
-        // Without its mark a journal left by a crash would be set aside at
-        // the next start instead of rolled back.
+        // The mark earlier versions kept beside the file, by which one of
+        // them started on this folder again knows its own journal.
         if (esPropio(ruta, delDestino, diario::archivoMarca(base), sinMayusculas))
-            return QStringLiteral("No se puede guardar en %1: es la marca de sesión de la base de datos del "
-                                  "programa. Elija otro nombre.")
+            return QStringLiteral("No se puede guardar en %1: es la marca de sesión que versiones anteriores "
+                                  "dejaban junto a la base de datos del programa. Elija otro nombre.")
                 .arg(QDir::toNativeSeparators(ruta));
     }
     return {};

@@ -11,9 +11,10 @@ namespace store {
 // Why a file may not be saved at any of the paths (the name chosen and the
 // name really written, with its extension), ready to show, or "" when it
 // may: the program's open database, the files of its log (-journal,
-// -wal, -shm) and its session's mark (-sesion) are never written over,
-// since an output there would destroy the user's data, pair the database
-// with a log that is not its own or part it from its own.
+// -wal, -shm) and the session mark earlier versions kept (-sesion) are
+// never written over, since an output there would destroy the user's data,
+// pair the database with a log that is not its own or part an earlier
+// version's database from its mark.
 QString rechazoSalida(const QStringList& rutas);
 
 } // namespace store

@@ -106,7 +106,12 @@ private slots:
         QFETCH(QString, rechazo);
         CarpetaPrograma carpeta;
         QVERIFY(store::BDGranolex().abierta());
-        QVERIFY(QFile::exists(carpeta.archivo("zeagron2.mdb-sesion")));
+        // The session mark an earlier version left beside the database.
+        {
+            QFile marca(carpeta.archivo("zeagron2.mdb-sesion"));
+            QVERIFY(marca.open(QIODevice::WriteOnly));
+            marca.write("12345\n");
+        }
         QVERIFY(QDir(carpeta.ruta()).mkpath(QStringLiteral("otra")));
         if (!enlace.isEmpty())
             QVERIFY2(enlazar(carpeta.archivo(de), carpeta.archivo(enlace)), std::strerror(errno));
