@@ -80,7 +80,8 @@ private slots:
             v->tabAnalisis.asignar(QStringLiteral("AnalisisFertilizanteID"), id);
             v->tabAnalisis.publicar();
             v->FormShow();
-            // The margin keeps the product cost as its cost figure.
+            // The cost figure stays the product cost; no margin is drawn
+            // with it (fertilizanteSinNitrogeno).
             QCOMPARE(v->CostoMargen(), 460.0);
         }
         for (platform::Grafico* g : economicos(*v)) {
