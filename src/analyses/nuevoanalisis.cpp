@@ -381,5 +381,13 @@ void TFNuevoAnalisis::BCancelarClick() {
 }
 
 void TFNuevoAnalisis::reject() {
+    // Esc and the close box close with the focus still in the name or the
+    // observations, where a click on "Salir" takes it first and the field's
+    // exit saves what was typed: the field is left here the same way.
+    QWidget* foco = focusWidget();
+    if (foco == ENombreAnalisis)
+        platform::protegido([this] { ENombreAnalisisExit(); });
+    else if (foco == MObservaciones)
+        platform::protegido([this] { MObservacionesExit(); });
     BCancelarClick();
 }

@@ -214,6 +214,7 @@ void TFGrafico::FormShow() {
     for (const EscenarioLeido& e : leidos)
         if (!e.conCurvas)
             platform::dialogos().mensaje(this, kSinDatos, platform::kAtencion, platform::Icono::Informacion);
+    revisarNDispRefLeido();
 }
 
 // ------------------------------------------------- window and data events
@@ -277,6 +278,15 @@ void TFGrafico::dbComboAnalisisClick() {
 
 void TFGrafico::Button1Click() {
     close();
+}
+
+void TFGrafico::reject() {
+    // A click on "Salir" takes the focus first, and the field being typed in
+    // is left with its check; Esc and the close box leave it here the same
+    // way, so that every way of closing keeps what was typed, and a refused
+    // value keeps the window open with its message.
+    if (dejarCampoAlCerrar())
+        QDialog::reject();
 }
 
 void TFGrafico::done(int resultado) {

@@ -105,6 +105,7 @@ public:
     QLineEdit* EPrecio;
     QLineEdit* ENDispRef;
     QLabel* lblGuiaNDispRef; // ENDispRef's cue, under it while it is empty
+    QLabel* lblSinCostoN;    // why there is no margin, under CBFertilizantes
     QPushButton* Button2;
     QFrame* Shape1;
     QLineEdit* edtMax1;
@@ -203,6 +204,10 @@ public:
     // line and of the cost band. Empty when no fertilizer is chosen or its
     // nitrogen content is not above 0.
     std::optional<double> nitrogenoPorTonelada() const;
+    // A fertilizer is chosen and holds no nitrogen (0 % or none stated):
+    // there is no finite cost of a kilogram of nitrogen, so the margin
+    // curves, the cost line and the cost band are not drawn.
+    bool fertilizanteSinNitrogeno() const;
     // The nitrogen-cost line of each economic chart (none until drawn).
     QHash<platform::Grafico*, platform::Serie*> lineasCostoN;
     // The margin series of every scenario from the current cost, without a
@@ -337,6 +342,8 @@ protected:
     void changeEvent(QEvent* evento) override;
 
 public:
+    // Esc, the close box and "Salir" all close through here.
+    void reject() override;
     void done(int resultado) override;
 
 private:
@@ -395,6 +402,9 @@ private:
     void guardarCosto(double costo);
     class SalidasEconomia;
     SalidasEconomia* salidasEconomia = nullptr;
+    // The window is closing: the economic input being typed in is left as
+    // the user leaving it would. False when it refused its value.
+    bool dejarCampoAlCerrar();
     // The fertilizer chosen in CBFertilizantes (null for none).
     QVariant fertilizanteElegido() const;
     // Shows the fertilizer list and chooses in the combo the fertilizer it
@@ -404,6 +414,9 @@ private:
     // The cost qryFertilizantes lists for a fertilizer (null when none).
     QVariant costoListado(const QVariant& id) const;
     void guardarNDispRef(double valor);
+    // The rebuild read a reference nitrogen beyond the field's ceiling: the
+    // field's message, and the focus on it.
+    void revisarNDispRefLeido();
     // "Graficar" unticked and ticked again: the bands follow the inputs.
     void refrescarGraficar();
 

@@ -154,10 +154,16 @@ TFGrafico::EscenarioLeido TFGrafico::leerEscenario(int k) {
     const double nRef = platform::leerNumero(ENDispRef->text()).value_or(0);
     const double costo = CostoMargen();
     const double precio = tabEstado().valor(QStringLiteral("PrecioTrigo")).toDouble();
+    // Without a cost of a kilogram of nitrogen there is no margin to draw:
+    // any figure put in its place would move the optimum the curves show.
+    const bool sinCostoN = fertilizanteSinNitrogeno();
     for (int n = 0; n < 3; ++n) {
         e.mostrado[n] = qryGrilla.logico(QLatin1String(curvas::niveles()[n].bandera));
-        if (e.coeficientes[n])
+        if (e.coeficientes[n]) {
             e.puntos[n] = curvas::calcularPuntos(e.modificador, *e.coeficientes[n], desde, hasta, nRef, precio, costo);
+            if (sinCostoN)
+                e.puntos[n].margen.clear();
+        }
     }
 
     AbrirConsulta(qryAux, kSqlFenologia,

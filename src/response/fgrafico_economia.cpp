@@ -35,7 +35,31 @@ const QString kCostoNoValido =
     QStringLiteral("El costo del fertilizante debe ser un número mayor o igual a 0, en u$s por tonelada.");
 const QString kPrecioNoValido =
     QStringLiteral("El precio del grano debe ser un número mayor o igual a 0, en u$s por tonelada.");
+const QString kSinCostoN = QStringLiteral(
+    "El fertilizante elegido no tiene nitrógeno: sin costo del kg de N no se grafican el margen ni la banda de costo.");
 constexpr double kMinimoNDispRef = 50;
+
+// The reference nitrogen's ceiling is the one the calculator sets for the
+// nitrogen it reaches: a larger figure is no field's (a slip such as twenty
+// nines), and the field refuses it as the calculator does.
+double maximoNDispRef() {
+    return ndisp::maximo(ndisp::NDisp);
+}
+
+QString textoMaximoNDisp() {
+    return QStringLiteral("El N disponible de referencia debe tener un valor máximo de %1 kg/ha.")
+        .arg(platform::textoNumero(maximoNDispRef()));
+}
+
+// A reference nitrogen the field takes (within its minimum and its ceiling).
+bool nDispAceptable(double n) {
+    return n >= kMinimoNDispRef && n <= maximoNDispRef();
+}
+
+// Why a number is not taken as the reference nitrogen.
+QString rechazoNDisp(double n) {
+    return n < kMinimoNDispRef ? kMinimoNDisp : textoMaximoNDisp();
+}
 
 void avisar(QWidget* padre, const QString& texto) {
     platform::dialogos().mensaje(padre, texto, platform::kAtencion, platform::Icono::Informacion);
@@ -60,6 +84,8 @@ void TFGrafico::conectarEconomia() {
     ENDispRef->setToolTip(QStringLiteral("Nivel de N según restricción \no manejo típico del productor o grupo\n"
                                          "(N para referencia)"));
     lblGuiaNDispRef->setText(QStringLiteral("Nivel de N según restricción o manejo típico del productor o grupo"));
+    lblSinCostoN->setText(kSinCostoN);
+    lblSinCostoN->hide();
     platform::conectar(ENDispRef, &QLineEdit::textChanged, this,
                        [this](const QString& texto) { lblGuiaNDispRef->setVisible(texto.isEmpty()); });
 
@@ -79,17 +105,21 @@ void TFGrafico::conectarEconomia() {
         ENDispRef,
         [this] {
             // "Calcular" is the way to fill the reference nitrogen: going
-            // there from an empty or low field is no mistake to stop, and the
-            // click must open the calculator. A valid value typed on the way
-            // is still stored.
+            // there from an empty field or one out of range is no mistake to
+            // stop, and the click must open the calculator. A valid value
+            // typed on the way is still stored.
             if (QApplication::focusWidget() == Button2) {
                 const std::optional<double> n = platform::leerNumero(ENDispRef->text());
-                if (!n || *n < kMinimoNDispRef)
+                if (!n || !nDispAceptable(*n))
                     return;
             }
             EdtMargenExit();
         },
         [this] { ENDispRefKeyPress(); }, true);
+}
+
+bool TFGrafico::dejarCampoAlCerrar() {
+    return salidasEconomia->alCerrar(focusWidget());
 }
 
 // ------------------------------------------------------------ fertilizers
@@ -113,6 +143,10 @@ std::optional<double> TFGrafico::nitrogenoPorTonelada() const {
         }
     }
     return std::nullopt;
+}
+
+bool TFGrafico::fertilizanteSinNitrogeno() const {
+    return !fertilizanteElegido().isNull() && !nitrogenoPorTonelada();
 }
 
 void TFGrafico::CargarFertilizantes() {
@@ -207,6 +241,9 @@ void TFGrafico::GraficarCostoN() {
     // Without a fertilizer that holds nitrogen, or without a cost, there is
     // no cost of a kilogram of nitrogen to draw.
     const bool dibujar = kgN && costo;
+    // The line is redrawn whenever the fertilizer changes: the panel says
+    // here why the margin is missing.
+    lblSinCostoN->setVisible(fertilizanteSinNitrogeno());
     QList<QPointF> puntos;
     if (dibujar) {
         const double c = *costo / *kgN;
@@ -245,6 +282,7 @@ void TFGrafico::refrescarMargenes() {
     const double nRef = tabAnalisis.valor(QStringLiteral("AnalisisNDispRef")).toDouble();
     const double precio = tabEstado().valor(QStringLiteral("PrecioTrigo")).toDouble();
     const double costo = CostoMargen();
+    const bool sinCostoN = fertilizanteSinNitrogeno();
     const int actual = qryGrilla.posicion();
     for (int f = 0; f < qryGrilla.cantidad(); ++f) {
         const int indice = qryGrilla.valor(f, QStringLiteral("ESCENARIOINDICE")).toInt();
@@ -261,7 +299,8 @@ void TFGrafico::refrescarMargenes() {
                                          qryGrilla.numero(QLatin1String(nivel.columnaB)),
                                          qryGrilla.numero(QLatin1String(nivel.columnaC))};
             const QList<QPointF> margen =
-                curvas::calcularPuntos(fosforo * azufre, k, desde, hasta, nRef, precio, costo).margen;
+                sinCostoN ? QList<QPointF>()
+                          : curvas::calcularPuntos(fosforo * azufre, k, desde, hasta, nRef, precio, costo).margen;
             for (platform::Grafico* g : graficosEconomicos()) {
                 const QList<platform::Serie*> s = seriesEscenario(g, indice);
                 // A level without a curve row drew nothing, and still does.
@@ -299,7 +338,7 @@ void TFGrafico::guardarCosto(double costo) {
 
 void TFGrafico::ECostoFertExit() {
     if (ECostoFert->text().trimmed().isEmpty()) {
-        salidasEconomia->devolverFoco(ECostoFert);
+        salidasEconomia->devolverFoco(ECostoFert, false);
         return;
     }
     const std::optional<double> costo = leerNoNegativo(ECostoFert->text());
@@ -328,7 +367,7 @@ void TFGrafico::ECostoFertKeyPress() {
 
 void TFGrafico::EPrecioExit() {
     if (EPrecio->text().trimmed().isEmpty()) {
-        salidasEconomia->devolverFoco(EPrecio);
+        salidasEconomia->devolverFoco(EPrecio, false);
         return;
     }
     const std::optional<double> precio = leerNoNegativo(EPrecio->text());
@@ -364,22 +403,34 @@ void TFGrafico::EdtMargenExit() {
         salidasEconomia->devolverFoco(ENDispRef);
         return;
     }
-    if (*n >= kMinimoNDispRef) {
+    if (nDispAceptable(*n)) {
         guardarNDispRef(*n);
     } else {
-        avisar(this, kMinimoNDisp);
+        avisar(this, rechazoNDisp(*n));
         salidasEconomia->devolverFoco(ENDispRef);
     }
     refrescarGraficar();
 }
 
+void TFGrafico::revisarNDispRefLeido() {
+    if (!tabAnalisis.activa() || tabAnalisis.eof())
+        return;
+    // A value the field would refuse, stored all the same (a restored
+    // analysis): shown as it stands and refused as when it is typed.
+    const QVariant n = tabAnalisis.valor(QStringLiteral("AnalisisNDispRef"));
+    if (!n.isNull() && !(n.toDouble() <= maximoNDispRef())) {
+        avisar(this, textoMaximoNDisp());
+        salidasEconomia->devolverFoco(ENDispRef);
+    }
+}
+
 void TFGrafico::ENDispRefKeyPress() {
     const std::optional<double> n = platform::leerNumero(ENDispRef->text());
-    if (n && *n >= kMinimoNDispRef) {
+    if (n && nDispAceptable(*n)) {
         guardarNDispRef(*n);
         return;
     }
-    avisar(this, n ? kMinimoNDisp : kNDispNoNumero);
+    avisar(this, n ? rechazoNDisp(*n) : kNDispNoNumero);
     ENDispRef->selectAll();
 }
 

@@ -214,6 +214,9 @@ void TFGrafico::construirPanelLateral() {
     Button2->setAutoDefault(false);
     lateral->addWidget(etiqueta(QStringLiteral("Fertilizantes"), contenido));
     lateral->addWidget(CBFertilizantes);
+    lblSinCostoN = nombrado(etiqueta(QString(), contenido), "lblSinCostoN");
+    lblSinCostoN->setWordWrap(true);
+    lateral->addWidget(lblSinCostoN);
     // Each input beside its label.
     auto* entradas = new QGridLayout;
     entradas->setContentsMargins(0, 0, 0, 0);

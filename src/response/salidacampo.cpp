@@ -14,8 +14,9 @@ void SalidasCampos::vigilar(QLineEdit* campo, std::function<void()> alSalir, std
     connect(campo, &QObject::destroyed, this, [this, campo] { vigilados_.remove(campo); });
 }
 
-void SalidasCampos::devolverFoco(QLineEdit* campo) {
+void SalidasCampos::devolverFoco(QLineEdit* campo, bool retieneVentana) {
     devolviendo_ = true;
+    retiene_ = retieneVentana;
     QPointer<QLineEdit> destino(campo);
     QTimer::singleShot(0, this, [this, destino] {
         if (destino) {
@@ -24,6 +25,17 @@ void SalidasCampos::devolverFoco(QLineEdit* campo) {
         }
         devolviendo_ = false;
     });
+}
+
+bool SalidasCampos::alCerrar(QWidget* foco) {
+    const auto it = vigilados_.constFind(foco);
+    if (it != vigilados_.constEnd() && it.value().alSalir && !ocupado()) {
+        enCurso_ = true;
+        const auto alSalir = it.value().alSalir;
+        platform::protegido(alSalir);
+        enCurso_ = false;
+    }
+    return !enCurso_ && !(devolviendo_ && retiene_);
 }
 
 bool SalidasCampos::eventFilter(QObject* objeto, QEvent* evento) {

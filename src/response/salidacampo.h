@@ -5,6 +5,8 @@
 // A refused value puts the focus back after the event is over (a single-shot
 // timer), and while that is pending no other exit is checked, so that two
 // edits that both refuse their value cannot bounce messages between them.
+// Closing the window (Esc, its close box) leaves the edit that has the focus
+// as a click elsewhere would, check included.
 
 #include <QHash>
 #include <QObject>
@@ -24,10 +26,17 @@ public:
     void vigilar(QLineEdit* campo, std::function<void()> alSalir, std::function<void()> alEnter = {},
                  bool soloNumeros = false);
     // After the current event: the focus back on campo with its text
-    // selected. No exit is checked until then.
-    void devolverFoco(QLineEdit* campo);
+    // selected. No exit is checked until then. retieneVentana: the value was
+    // refused, and the window must not close over it; a field left blank,
+    // which holds nothing to keep, lets it close.
+    void devolverFoco(QLineEdit* campo, bool retieneVentana = true);
     // An exit check runs, or the focus is on its way back.
     bool ocupado() const { return enCurso_ || devolviendo_; }
+    // The window is closing with the focus on foco: a watched edit is left
+    // as the user leaving it would. False when the window must stay open: a
+    // check refused its value (now, or on the way to the button that
+    // closes).
+    bool alCerrar(QWidget* foco);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -41,4 +50,5 @@ private:
     QHash<QObject*, Vigilado> vigilados_;
     bool enCurso_ = false;
     bool devolviendo_ = false;
+    bool retiene_ = false;
 };

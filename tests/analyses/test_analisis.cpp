@@ -540,6 +540,47 @@ private slots:
         e->reject();
     }
 
+    // Name or observations typed and not yet left: "Salir", Esc and the
+    // close box store the same text.
+    void cadaFormaDeCerrarGuarda_data() {
+        QTest::addColumn<QString>("forma");
+        QTest::addColumn<bool>("observaciones");
+        for (const char* forma : {"Salir", "Escape", "cierre"}) {
+            QTest::addRow("%s nombre", forma) << QString::fromLatin1(forma) << false;
+            QTest::addRow("%s observaciones", forma) << QString::fromLatin1(forma) << true;
+        }
+    }
+    void cadaFormaDeCerrarGuarda() {
+        QFETCH(QString, forma);
+        QFETCH(bool, observaciones);
+        const int id = crearAnalisis(QStringLiteral("Viejo"), QStringLiteral("Notas"));
+        auto e = editorDe(id, QStringLiteral("Viejo"));
+        e->MObservaciones->setPlainText(QStringLiteral("Notas"));
+        e->show();
+        QApplication::setActiveWindow(e.get());
+        QVERIFY(QTest::qWaitForWindowActive(e.get()));
+        QWidget* campo =
+            observaciones ? static_cast<QWidget*>(e->MObservaciones) : static_cast<QWidget*>(e->ENombreAnalisis);
+        campo->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), campo);
+        QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(campo, QStringLiteral("Escrito"));
+        if (forma == QLatin1String("Salir"))
+            QTest::mouseClick(e->BCancelar, Qt::LeftButton);
+        else if (forma == QLatin1String("Escape"))
+            QTest::keyClick(campo, Qt::Key_Escape);
+        else
+            e->close();
+        QVERIFY(!e->isVisible());
+        QVERIFY(!e->Edicion);
+        store::Consulta a;
+        a.abrir(QStringLiteral("SELECT * FROM Analisis WHERE AnalisisID = ?"), {id});
+        QCOMPARE(a.texto(QStringLiteral("AnalisisNombre")),
+                 observaciones ? QStringLiteral("Viejo") : QStringLiteral("Escrito"));
+        QCOMPARE(a.texto(QStringLiteral("AnalisisObservaciones")),
+                 observaciones ? QStringLiteral("Escrito") : QStringLiteral("Notas"));
+    }
+
     // Only the focus going to another control of the editor saves; the
     // window losing the focus or a context menu does not.
     void salirDelCampo_data() {

@@ -21,6 +21,8 @@ class Serie;
 namespace economia {
 
 inline const QString kMinimo = QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 50 kg/ha.");
+inline const QString kMaximo =
+    QStringLiteral("El N disponible de referencia debe tener un valor máximo de 25000 kg/ha.");
 
 qint64 fertilizante(const QString& nombre, const QVariant& porcentaje, double costo);
 QVariant columna(int analisis, const QString& nombre);

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -79,7 +80,8 @@ private slots:
             v->tabAnalisis.asignar(QStringLiteral("AnalisisFertilizanteID"), id);
             v->tabAnalisis.publicar();
             v->FormShow();
-            // The margin keeps the product cost as its cost figure.
+            // The cost figure stays the product cost; no margin is drawn
+            // with it (fertilizanteSinNitrogeno).
             QCOMPARE(v->CostoMargen(), 460.0);
         }
         for (platform::Grafico* g : economicos(*v)) {
@@ -283,6 +285,128 @@ private slots:
                  mensaje != QStringLiteral("El N disponible de referencia debe ser un número, en kg/ha."));
     }
 
+    // Above the calculator's nitrogen ceiling the reference nitrogen is
+    // refused as below its minimum, typed and left or confirmed with Enter;
+    // the ceiling itself is taken.
+    void nDispSobreElTecho_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("conEnter");
+        QTest::addColumn<bool>("aceptado");
+        for (const bool enter : {false, true}) {
+            const char* como = enter ? "Enter" : "salida";
+            QTest::addRow("%s 30000", como) << QStringLiteral("30000") << enter << false;
+            QTest::addRow("%s veinte nueves", como) << QStringLiteral("99999999999999999999") << enter << false;
+            QTest::addRow("%s 25000,5", como) << QStringLiteral("25000,5") << enter << false;
+            QTest::addRow("%s 25000", como) << QStringLiteral("25000") << enter << true;
+        }
+    }
+    void nDispSobreElTecho() {
+        QFETCH(QString, texto);
+        QFETCH(bool, conEnter);
+        QFETCH(bool, aceptado);
+        const Fijo f = preparar();
+        auto v = abrir(f.analisis);
+        v->ENDispRef->setText(texto);
+        if (conEnter)
+            v->ENDispRefKeyPress();
+        else
+            v->EdtMargenExit();
+        const double guardado = columna(f.analisis, QStringLiteral("AnalisisNDispRef")).toDouble();
+        if (aceptado) {
+            QVERIFY(tomarMensajes().isEmpty());
+            QCOMPARE(guardado, texto.toDouble());
+        } else {
+            QCOMPARE(tomarMensajes(), QStringList{kMaximo});
+            QCOMPARE(guardado, 40.0);
+            QCOMPARE(v->ENDispRef->text(), texto);
+        }
+    }
+
+    // A stored reference nitrogen above the ceiling (from a restore) is shown
+    // as it stands and refused as the window reads it; one within it is not.
+    void nDispGuardadoSobreElTecho_data() {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("rechazado");
+        QTest::newRow("30000") << 30000.0 << QStringLiteral("30000") << true;
+        QTest::newRow("1e20") << 1e20 << QStringLiteral("1E+20") << true;
+        QTest::newRow("25000") << 25000.0 << QStringLiteral("25000") << false;
+    }
+    void nDispGuardadoSobreElTecho() {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        QFETCH(bool, rechazado);
+        const Fijo f = preparar();
+        fijar(f.analisis, QStringLiteral("AnalisisNDispRef"), valor);
+        auto v = abrir(f.analisis);
+        QCOMPARE(v->ENDispRef->text(), texto);
+        QCOMPARE(tomarMensajes(), rechazado ? QStringList{kMaximo} : QStringList());
+        QCOMPARE(columna(f.analisis, QStringLiteral("AnalisisNDispRef")).toDouble(), valor);
+        // Read again by a rebuild: refused again, the user has not mended it.
+        v->FormShow();
+        QCOMPARE(tomarMensajes(), rechazado ? QStringList{kMaximo} : QStringList());
+    }
+
+    // A fertilizer without nitrogen gives no cost of a kilogram of nitrogen:
+    // no margin curves, no cost line and no cost band, and one line of the
+    // panel says why; the yield and marginal-income curves stay. Another
+    // fertilizer brings it all back.
+    void fertilizanteSinNitrogeno_data() {
+        QTest::addColumn<QVariant>("porcentaje");
+        QTest::addColumn<bool>("enElCombo");
+        for (const bool combo : {false, true}) {
+            const char* como = combo ? "elegido" : "guardado";
+            QTest::addRow("%s 0 %%", como) << QVariant(0) << combo;
+            QTest::addRow("%s sin porcentaje", como) << QVariant() << combo;
+        }
+    }
+    void fertilizanteSinNitrogeno() {
+        QFETCH(QVariant, porcentaje);
+        QFETCH(bool, enElCombo);
+        const Fijo f = preparar();
+        const qint64 agua = fertilizante(QStringLiteral("Agua"), porcentaje, 100);
+        if (!enElCombo)
+            fijar(f.analisis, QStringLiteral("AnalisisFertilizanteID"), agua);
+        auto v = abrir(f.analisis);
+        v->chkarea->setChecked(true);
+        auto elegir = [&](qint64 id) {
+            const int i = v->CBFertilizantes->findData(id);
+            v->CBFertilizantes->setCurrentIndex(i);
+            emit v->CBFertilizantes->activated(i);
+        };
+        if (enElCombo)
+            elegir(agua);
+        auto bandaDeCosto = [&] {
+            for (const TFGrafico::BandaPintada& b : v->bandasDe(*v->Grafico2))
+                if (b.trama == Qt::VerPattern)
+                    return true;
+            return false;
+        };
+        for (platform::Grafico* g : economicos(*v)) {
+            QCOMPARE(g->cantidadSeries(), 6);
+            for (int n = 0; n < 3; ++n) {
+                QVERIFY(g->serie(2 * n)->cantidadPuntos() > 0);     // marginal income
+                QCOMPARE(g->serie(2 * n + 1)->cantidadPuntos(), 0); // margin
+            }
+        }
+        QVERIFY(!bandaDeCosto());
+        const QLabel* porQue = v->findChild<QLabel*>(QStringLiteral("lblSinCostoN"));
+        QVERIFY(porQue);
+        QVERIFY(!porQue->isHidden());
+        QCOMPARE(porQue->text(),
+                 QStringLiteral("El fertilizante elegido no tiene nitrógeno: sin costo del kg de N no se grafican "
+                                "el margen ni la banda de costo."));
+
+        elegir(f.urea);
+        QVERIFY(porQue->isHidden());
+        for (platform::Grafico* g : economicos(*v)) {
+            QCOMPARE(g->cantidadSeries(), 7);
+            for (int n = 0; n < 3; ++n)
+                QVERIFY(g->serie(2 * n + 1)->cantidadPuntos() > 0);
+        }
+        QVERIFY(bandaDeCosto());
+    }
+
     // Leaving the reference nitrogen at 49 for an empty cost: one message,
     // and the focus back on the reference nitrogen (no bouncing between two
     // refused edits).
@@ -303,7 +427,8 @@ private slots:
         QCOMPARE(tomarMensajes(), QStringList{kMinimo});
         QCOMPARE(QApplication::focusWidget(), v->ENDispRef);
         QCOMPARE(v->ENDispRef->selectedText(), QStringLiteral("49"));
-        v->close();
+        // Closing would refuse the 49 once more and keep the window open.
+        v->done(QDialog::Rejected);
     }
 
     // Enter in the cost stores it, moves to the price and the exit runs too.

@@ -422,8 +422,8 @@ private slots:
         QCOMPARE(v->ENDispRef->text(), QStringLiteral("40"));
     }
 
-    // "Calcular" clicked straight from the reference nitrogen, empty or
-    // below 50: the first click opens the calculator (it is how the field
+    // "Calcular" clicked straight from the reference nitrogen, empty, below
+    // 50 or above the calculator's ceiling: the first click opens the calculator (it is how the field
     // gets its value), with no message on the way; a valid value typed on
     // the way is stored. Leaving the field anywhere else is checked as
     // always.
@@ -438,6 +438,8 @@ private slots:
         QTest::newRow("80, a Calcular") << "80" << true << 80.0 << QStringList();
         QTest::newRow("vacío, al costo") << "" << false << 40.0 << QStringList{noNumero};
         QTest::newRow("30, al costo") << "30" << false << 40.0 << QStringList{economia::kMinimo};
+        QTest::newRow("30000, a Calcular") << "30000" << true << 40.0 << QStringList();
+        QTest::newRow("30000, al costo") << "30000" << false << 40.0 << QStringList{economia::kMaximo};
     }
     void calcularDesdeElCampo() {
         QFETCH(QString, texto);
@@ -465,7 +467,9 @@ private slots:
         }
         QCOMPARE(tomarMensajes(), mensajes);
         QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRef")).toDouble(), guardado);
-        v->close();
+        // Closing with a refused value in the field would refuse it once
+        // more and keep the window open.
+        v->done(QDialog::Rejected);
     }
 };
 
