@@ -209,7 +209,12 @@ void Conexion::abrir(const QString& archivo) {
         // memory until they commit, so that a journal a crash leaves always
         // holds the file's first page as it was, by which the next start
         // knows the journal for this file's own (diario.h).
-        fijarEscrituraSegura(bd);
+        try {
+            fijarEscrituraSegura(bd);
+        } catch (const ErrorBaseDatos&) {
+            bd.close();
+            throw;
+        }
         if (!diario::marcarLinaje(bd))
             qWarning("No se pudo dar a la base de datos su marca de linaje: %s", qPrintable(describir(bd.lastError())));
         // Earlier versions kept a session mark beside the file.
