@@ -352,16 +352,24 @@ bool TFCalculadorH::ingresar(int fila, int columna, const QString& texto) {
 }
 
 void TFCalculadorH::dbgCalculadorExit() {
-    store::Transaccion t;
-    for (int i = 0; i < capas_.size(); ++i) {
-        if (!cambiadas_[i])
-            continue;
-        const aguautil::Capa& c = capas_[i];
-        store::ejecutar(QStringLiteral("UPDATE CalculadorH SET CalculadorHPesoHumedo = ?, CalculadorHPesoSeco = ?, "
-                                       "CalculadorHHumedadGravimetricaIngresada = ? WHERE CalculadorHId = ?"),
-                        {aVariante(c.pesoHumedo), aVariante(c.pesoSeco), aVariante(c.humedadIngresada), c.id});
+    try {
+        store::Transaccion t;
+        for (int i = 0; i < capas_.size(); ++i) {
+            if (!cambiadas_[i])
+                continue;
+            const aguautil::Capa& c = capas_[i];
+            store::ejecutar(QStringLiteral("UPDATE CalculadorH SET CalculadorHPesoHumedo = ?, CalculadorHPesoSeco = ?, "
+                                           "CalculadorHHumedadGravimetricaIngresada = ? WHERE CalculadorHId = ?"),
+                            {aVariante(c.pesoHumedo), aVariante(c.pesoSeco), aVariante(c.humedadIngresada), c.id});
+        }
+        t.confirmar();
+    } catch (...) {
+        // A database opened only for reading refuses a change once: leaving
+        // the grid again, or closing, does not tell it a second time.
+        if (!store::BDGranolex().causaSoloLectura().isEmpty())
+            cambiadas_.fill(false);
+        throw;
     }
-    t.confirmar();
     cambiadas_.fill(false);
 }
 

@@ -270,28 +270,25 @@ void TFEscenarioNucleo::keyPressEvent(QKeyEvent* e) {
 }
 
 bool TFEscenarioNucleo::FormCloseQuery() {
+    // The región shown is remembered for the next opening. A write the
+    // database refuses is told, and the window closes all the same: the
+    // choice of a núcleo never hangs on it. Where the database was opened
+    // only for reading the state row keeps the región for the session.
     try {
-        // With no región listed there is nothing to remember.
-        if (tabRegiones.activa() && !tabRegiones.eof())
-            EjecutarConsulta(QStringLiteral("UPDATE Estado SET RegionId = ?"),
-                             {tabRegiones.valor(QStringLiteral("REGIONID"))});
-        // The state row shows what was stored: the combo's edit is posted, or
-        // the row read again.
         if (tabEstado().activa()) {
+            // With no región listed there is nothing to remember.
+            if (tabRegiones.activa() && !tabRegiones.eof())
+                tabEstado().asignar(QStringLiteral("RegionId"), tabRegiones.valor(QStringLiteral("REGIONID")));
             if (tabEstado().enEdicion())
                 tabEstado().publicar();
-            else
-                tabEstado().refrescar();
         }
-        return true;
     } catch (const std::exception& e) {
         platform::error(QString::fromUtf8(e.what()), this);
-        return false;
     }
+    return true;
 }
 
 void TFEscenarioNucleo::done(int r) {
-    if (!FormCloseQuery())
-        return;
+    FormCloseQuery();
     QDialog::done(r);
 }

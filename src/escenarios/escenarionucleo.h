@@ -59,7 +59,7 @@ public slots:
     void imgMapaMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
     void imgMapaClick();
     void AdvSmoothButton1Click();
-    // Runs at every closing; false keeps the window open.
+    // Runs at every closing; the window closes whatever it meets (true).
     bool FormCloseQuery();
     void MostrarNucleo(const QString& nombre);
 

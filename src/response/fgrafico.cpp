@@ -106,6 +106,19 @@ void TFGrafico::conectarVentana() {
             dbComboAnalisis->setKeyValue(id);
     });
     platform::conectar(Button1, &QPushButton::clicked, this, &TFGrafico::Button1Click);
+    qryGrilla.alQuedarSinGuardar([this] { avisarSinGuardar(); });
+    tabAnalisis.alQuedarSinGuardar([this] { avisarSinGuardar(); });
+}
+
+void TFGrafico::avisarSinGuardar() {
+    if (avisadoSinGuardar_)
+        return;
+    avisadoSinGuardar_ = true;
+    QString causa = store::causaEscrituraRechazada();
+    causa[0] = causa[0].toUpper();
+    platform::dialogos().mensaje(
+        this, causa + QStringLiteral(": los cambios que haga en esta ventana valen mientras esté abierta."),
+        platform::kAtencion, platform::Icono::Informacion);
 }
 
 void TFGrafico::FormCreate() {

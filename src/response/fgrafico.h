@@ -367,6 +367,10 @@ private:
     void posicionarAnalisis(const QVariant& id);
     void seleccionarFertilizanteDelAnalisis();
     void cargarListaAnalisis();
+    // Where the database was opened only for reading, what the user changes
+    // here lasts while the window is open: said once, at the first change.
+    void avisarSinGuardar();
+    bool avisadoSinGuardar_ = false;
 
     // A scenario as the rebuild reads it, before anything is drawn.
     struct EscenarioLeido;

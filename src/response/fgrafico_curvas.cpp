@@ -209,7 +209,9 @@ void TFGrafico::escribirEscenario(const EscenarioLeido& e, int indice, int indic
     // visibility or colour leave this scenario alone.
     qryGrilla.asignar(QStringLiteral("EscenarioIndice"), indice);
     qryGrilla.asignar(QStringLiteral("ESCENARIOINDICEFENOLOGIA"), indiceFenologia);
-    qryGrilla.publicar();
+    // Worked out anew at every rebuild: where they cannot be stored they
+    // serve this window, unannounced.
+    qryGrilla.publicar(ConsultaEditable::Aviso::Callar);
 }
 
 void TFGrafico::dibujarEscenario(const EscenarioLeido& e) {

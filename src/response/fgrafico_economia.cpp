@@ -3,6 +3,7 @@
 
 #include "fgrafico.h"
 
+#include "basedatos.h"
 #include "consulta.h"
 #include "curvas.h"
 #include "dialogos.h"
@@ -384,6 +385,8 @@ void TFGrafico::EPrecioExit() {
         qryGrilla.publicar();
     FormShow();
     refrescarGraficar();
+    if (!store::BDGranolex().causaSoloLectura().isEmpty())
+        avisarSinGuardar();
 }
 
 void TFGrafico::guardarNDispRef(double valor) {

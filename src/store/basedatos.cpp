@@ -257,8 +257,11 @@ QSqlQuery& Conexion::preparada(const QString& sql) {
         return *hecha;
     QSqlQuery q(bd());
     q.setForwardOnly(true); // every caller reads its rows once, in order
-    if (!q.prepare(sql))
-        throw ErrorBaseDatos(explicar(q.lastError()) + QStringLiteral("\n") + sql);
+    if (!q.prepare(sql)) {
+        const QSqlError error = q.lastError();
+        anotarSentencia(sql, describir(error));
+        throw ErrorBaseDatos(explicar(error));
+    }
     if (preparadas_.size() >= kMaximo)
         preparadas_.clear();
     return *preparadas_.insert(sql, std::move(q));
@@ -269,15 +272,19 @@ QSqlQuery& Conexion::correr(const QString& sql, const QVariantList& valores) {
     // A statement run again with another count of values is refused: it
     // would otherwise run with what a former call left bound.
     const qsizetype antes = q.boundValues().size();
-    if (antes != 0 && antes != valores.size())
-        throw ErrorBaseDatos(
-            QStringLiteral("La sentencia espera %1 valores y recibió %2.\n%3").arg(antes).arg(valores.size()).arg(sql));
+    if (antes != 0 && antes != valores.size()) {
+        const QString falla =
+            QStringLiteral("La sentencia espera %1 valores y recibió %2.").arg(antes).arg(valores.size());
+        anotarSentencia(sql, falla);
+        throw ErrorBaseDatos(falla);
+    }
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
     if (!q.exec()) {
         const QSqlError error = q.lastError();
         q.finish();
-        throw ErrorBaseDatos(explicar(error) + QStringLiteral("\n") + sql);
+        anotarSentencia(sql, describir(error));
+        throw ErrorBaseDatos(explicar(error));
     }
     return q;
 }
@@ -292,7 +299,7 @@ int ejecutar(const QString& sql, const QVariantList& valores) {
 qint64 ultimoId() {
     QSqlQuery q(BDGranolex().bd());
     if (!q.exec(QStringLiteral("SELECT last_insert_rowid()")) || !q.next())
-        throw ErrorBaseDatos(describir(q.lastError()));
+        throw ErrorBaseDatos(explicar(q.lastError()));
     return q.value(0).toLongLong();
 }
 

@@ -3,6 +3,7 @@
 #include "basedatos.h"
 
 #include <QFileDevice>
+#include <QLoggingCategory>
 #include <QSqlError>
 
 #include <sqlite3.h>
@@ -14,6 +15,8 @@
 namespace store {
 
 namespace {
+
+Q_LOGGING_CATEGORY(registroSql, "zeagron.sql")
 
 QString textoDe(const QSqlError& e) {
     return (e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed();
@@ -155,6 +158,10 @@ QString causaSqlite(int codigo, const QString& texto) {
 bool enUsoPorOtro(const QSqlError& error) {
     const int c = codigoSqlite(error) & 0xFF;
     return c == SQLITE_BUSY || c == SQLITE_LOCKED || textoDe(error).contains(QLatin1String("database is locked"));
+}
+
+void anotarSentencia(const QString& sql, const QString& falla) {
+    qCDebug(registroSql).noquote() << falla << "|" << sql;
 }
 
 QString explicar(const QSqlError& error) {

@@ -33,6 +33,11 @@ int codigoSqlite(const QSqlError& error);
 // True when the failure is another program holding the file.
 bool enUsoPorOtro(const QSqlError& error);
 
+// Writes a failed statement with the engine's words to the debug log
+// (category "zeagron.sql"), for whoever looks into the failure: what the
+// user reads names the cause and never carries the statement.
+void anotarSentencia(const QString& sql, const QString& falla);
+
 // The cause of a failed call to the system (an errno value): a full disk,
 // a missing file or folder, no permission, ...
 QString causaSistema(int numero);

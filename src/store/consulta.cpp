@@ -24,6 +24,7 @@ void Consulta::abrir(const QString& sql, const QVariantList& valores) {
     valores_ = valores;
     fila_ = 0;
     activa_ = true;
+    despuesDeLeer();
 }
 
 void Consulta::cerrar() {

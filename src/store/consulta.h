@@ -63,6 +63,8 @@ protected:
     // Runs before the current row changes (an editable selection posts its
     // pending edit there).
     virtual void antesDeMover() {}
+    // Runs once the rows are read, on the first row.
+    virtual void despuesDeLeer() {}
     int indiceCampo(const QString& campo) const;
 
     QString sql_;

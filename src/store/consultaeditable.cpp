@@ -36,9 +36,21 @@ void ConsultaEditable::asignar(const QString& campo, const QVariant& valor) {
     pendientes_.insert(i, valor);
 }
 
-void ConsultaEditable::publicar() {
+void ConsultaEditable::publicar(Aviso aviso) {
     if (!enEdicion_)
         return;
+    if (!pendientes_.isEmpty() && !eof() && !store::BDGranolex().causaSoloLectura().isEmpty()) {
+        QHash<QString, QVariant>& fila = sinGuardar_[filas_[fila_].value(indiceCampo(clave_)).toString()];
+        for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it) {
+            fila.insert(columnas_.fieldName(it.key()), it.value());
+            filas_[fila_].setValue(it.key(), it.value());
+        }
+        pendientes_.clear();
+        enEdicion_ = false;
+        if (aviso == Aviso::Decir && avisoSinGuardar_)
+            avisoSinGuardar_();
+        return;
+    }
     if (!pendientes_.isEmpty() && !eof()) {
         // The column names are the table's own, fixed in the program; the
         // values and the key go in bound.
@@ -62,4 +74,18 @@ void ConsultaEditable::publicar() {
 void ConsultaEditable::cancelar() {
     pendientes_.clear();
     enEdicion_ = false;
+}
+
+void ConsultaEditable::despuesDeLeer() {
+    if (sinGuardar_.isEmpty())
+        return;
+    const int clave = indiceCampo(clave_);
+    for (QSqlRecord& fila : filas_) {
+        const auto guardada = sinGuardar_.constFind(fila.value(clave).toString());
+        if (guardada == sinGuardar_.cend())
+            continue;
+        for (auto it = guardada->cbegin(); it != guardada->cend(); ++it)
+            if (const int i = fila.indexOf(it.key()); i >= 0)
+                fila.setValue(i, it.value());
+    }
 }

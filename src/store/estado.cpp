@@ -13,6 +13,10 @@ void TablaEstado::abrir() {
     if (c.vacia())
         throw ErrorBaseDatos(QStringLiteral("La tabla Estado no tiene su fila."));
     fila_ = c.filas().first();
+    if (BDGranolex().causaSoloLectura().isEmpty())
+        enMemoria_.clear();
+    for (auto it = enMemoria_.cbegin(); it != enMemoria_.cend(); ++it)
+        fila_.setValue(it.key(), it.value());
     pendientes_.clear();
     enEdicion_ = false;
     activa_ = true;
@@ -23,6 +27,7 @@ void TablaEstado::cerrar() {
     activa_ = false;
     enEdicion_ = false;
     pendientes_.clear();
+    enMemoria_.clear();
 }
 
 void TablaEstado::refrescar() {
@@ -54,14 +59,19 @@ void TablaEstado::publicar() {
     if (!enEdicion_)
         return;
     if (!pendientes_.isEmpty()) {
-        // The table holds one row: the update needs no condition.
-        QStringList asignaciones;
-        QVariantList valores;
-        for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it) {
-            asignaciones.append(it.key() + QStringLiteral(" = ?")); // a column name of the table itself
-            valores.append(it.value());
+        if (!BDGranolex().causaSoloLectura().isEmpty()) {
+            // Nothing can be written: the session goes on with these values.
+            enMemoria_.insert(pendientes_);
+        } else {
+            // The table holds one row: the update needs no condition.
+            QStringList asignaciones;
+            QVariantList valores;
+            for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it) {
+                asignaciones.append(it.key() + QStringLiteral(" = ?")); // a column name of the table itself
+                valores.append(it.value());
+            }
+            ejecutar(QStringLiteral("UPDATE Estado SET ") + asignaciones.join(QStringLiteral(", ")), valores);
         }
-        ejecutar(QStringLiteral("UPDATE Estado SET ") + asignaciones.join(QStringLiteral(", ")), valores);
         for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it)
             fila_.setValue(it.key(), it.value());
     }

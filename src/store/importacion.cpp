@@ -127,8 +127,11 @@ void copiarTabla(const Origen& o, QSqlDatabase& fuente, QSqlDatabase& destino, V
     const QString sql =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(o.tabla->nombre, o.columnas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
-    if (!ins.prepare(sql))
-        throw ErrorBaseDatos(explicar(ins.lastError()) + QStringLiteral("\n") + sql);
+    if (!ins.prepare(sql)) {
+        const QSqlError e = ins.lastError();
+        anotarSentencia(sql, e.text());
+        throw ErrorBaseDatos(explicar(e));
+    }
     QSqlQuery q(fuente);
     q.setForwardOnly(true);
     v.empezar();

@@ -366,14 +366,17 @@ private slots:
                                      .arg(causa)));
             QCOMPARE(tabEstado().valor("PrecioTrigo").toDouble(), 123.25);
             QVERIFY(primerValor("SELECT count(*) FROM Curvas").toInt() > 0);
-            // Every way the program writes its database is refused with that cause.
+            // The state row takes what is posted for the session, and keeps
+            // it when read again; the file does not.
+            tabEstado().asignar("PrecioTrigo", 2.5);
+            tabEstado().publicar();
+            tabEstado().refrescar();
+            QCOMPARE(tabEstado().valor("PrecioTrigo").toDouble(), 2.5);
+            QCOMPARE(primerValor("SELECT PrecioTrigo FROM Estado").toDouble(), 123.25);
+            // Every other way the program writes its database is refused
+            // with that cause.
             const QList<std::pair<const char*, std::function<void()>>> escrituras{
                 {"una fila", [] { store::ejecutar("UPDATE Estado SET PrecioTrigo = 1"); }},
-                {"el estado",
-                 [] {
-                     tabEstado().asignar("PrecioTrigo", 2.5);
-                     tabEstado().publicar();
-                 }},
                 {"reemplazar", [&] { store::respaldo::reemplazarDatos(respaldo); }},
                 {"agregar", [&] { store::respaldo::agregarDatos(respaldo); }},
                 {"importar", [&] { store::importacion::importarNucleos(carpeta.archivo("data/nucleos.dat")); }},
