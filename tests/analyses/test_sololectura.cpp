@@ -31,11 +31,6 @@
 
 namespace {
 
-QByteArray leer(const QString& archivo) {
-    QFile f(archivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QVariant guardado(const QString& sql, const QVariantList& valores = {}) {
     store::Consulta q;
     q.abrir(sql, valores);
@@ -49,25 +44,13 @@ class TestSoloLectura : public QObject {
 
 private:
     std::unique_ptr<CarpetaPrograma> carpeta_;
-    std::unique_ptr<SoloLectura> ro_;
-    QByteArray bytes_;
-
-    QString archivo() const { return carpeta_->archivo(kArchivoBaseDatos); }
+    std::unique_ptr<BaseSoloLectura> ro_;
 
     // Opens the database of the folder again, now that nothing in the
     // folder may be written. Empty when it did; else what went wrong.
     QString abrirSoloLectura() {
-        tabEstado().cerrar();
-        store::BDGranolex().cerrar();
-        bytes_ = leer(archivo());
-        ro_ = std::make_unique<SoloLectura>(carpeta_->ruta());
-        if (!ro_->hecha())
-            return ro_->falla();
-        store::BDGranolex().abrir(archivo());
-        tabEstado().abrir();
-        if (store::BDGranolex().causaSoloLectura().isEmpty())
-            return QStringLiteral("la base de datos se abrió para escribir");
-        return {};
+        ro_ = std::make_unique<BaseSoloLectura>(carpeta_->ruta());
+        return ro_->falla();
     }
 
     // What a refused write says: the cause, the engine's words after it.
@@ -84,16 +67,13 @@ private:
     }
 
 private slots:
-    void init() {
-        prueba::fallos = 0;
-        bytes_.clear();
-    }
+    void init() { prueba::fallos = 0; }
 
     void cleanup() {
         const QStringList inesperados = carpeta_ ? carpeta_->dialogos.inesperados : QStringList();
         tabEstado().cerrar();
         store::BDGranolex().cerrar();
-        const bool intacto = !ro_ || leer(archivo()) == bytes_;
+        const bool intacto = !ro_ || ro_->intacta();
         ro_.reset();
         carpeta_.reset();
         QCOMPARE(prueba::fallos, 0);

@@ -32,11 +32,6 @@
 
 namespace {
 
-QByteArray leer(const QString& archivo) {
-    QFile f(archivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QVariant guardado(const QString& sql, const QVariantList& valores = {}) {
     store::Consulta q;
     q.abrir(sql, valores);
@@ -71,26 +66,14 @@ class TestGraficoSoloLectura : public QObject {
 private:
     std::unique_ptr<CarpetaPrograma> carpeta_;
     std::unique_ptr<referencia::VentanasAmpliadas> ampliadas_;
-    std::unique_ptr<SoloLectura> ro_;
-    QByteArray bytes_;
+    std::unique_ptr<BaseSoloLectura> ro_;
     int analisis_ = 0;
-
-    QString archivo() const { return carpeta_->archivo(kArchivoBaseDatos); }
 
     // Opens the database of the folder again, now that nothing in the
     // folder may be written. Empty when it did; else what went wrong.
     QString abrirSoloLectura() {
-        tabEstado().cerrar();
-        store::BDGranolex().cerrar();
-        bytes_ = leer(archivo());
-        ro_ = std::make_unique<SoloLectura>(carpeta_->ruta());
-        if (!ro_->hecha())
-            return ro_->falla();
-        store::BDGranolex().abrir(archivo());
-        tabEstado().abrir();
-        if (store::BDGranolex().causaSoloLectura().isEmpty())
-            return QStringLiteral("la base de datos se abrió para escribir");
-        return {};
+        ro_ = std::make_unique<BaseSoloLectura>(carpeta_->ruta());
+        return ro_->falla();
     }
 
 private slots:
@@ -115,7 +98,7 @@ private slots:
         delete FGrafico;
         tabEstado().cerrar();
         store::BDGranolex().cerrar();
-        const bool intacto = leer(archivo()) == bytes_;
+        const bool intacto = ro_->intacta();
         ro_.reset();
         ampliadas_.reset();
         carpeta_.reset();

@@ -2,6 +2,9 @@
 
 #include "montajepropio.h"
 
+#include "basedatos.h"
+#include "estado.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,6 +14,11 @@
 #include <unistd.h>
 
 namespace {
+
+QByteArray leer(const QString& archivo) {
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QString errorDelSistema(const char* que) {
     return QStringLiteral("%1: %2").arg(QString::fromLatin1(que), QString::fromLocal8Bit(std::strerror(errno)));
@@ -52,4 +60,23 @@ SoloLectura::~SoloLectura() {
         umount2(QFile::encodeName(ruta_).constData(), MNT_DETACH);
     if (permisos_)
         QFile::setPermissions(ruta_, QFileDevice::Permissions(permisosAntes_));
+}
+
+BaseSoloLectura::BaseSoloLectura(const QString& carpeta) : archivo_(carpeta + kArchivoBaseDatos) {
+    tabEstado().cerrar();
+    store::BDGranolex().cerrar();
+    bytes_ = leer(archivo_);
+    ro_ = std::make_unique<SoloLectura>(carpeta);
+    if (!ro_->hecha()) {
+        falla_ = ro_->falla();
+        return;
+    }
+    store::BDGranolex().abrir(archivo_);
+    tabEstado().abrir();
+    if (store::BDGranolex().causaSoloLectura().isEmpty())
+        falla_ = QStringLiteral("la base de datos se abrió para escribir");
+}
+
+bool BaseSoloLectura::intacta() const {
+    return leer(archivo_) == bytes_;
 }
