@@ -1,4 +1,4 @@
-// The economic inputs of the analysis window: fertilizer, its cost, the
+// The economic inputs of the analysis window: the fertilizer's cost, the
 // grain price, the reference nitrogen, and the nitrogen-cost line.
 
 #include "fgrafico.h"
@@ -24,11 +24,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using fgrafico::kModificarFertilizantes;
+using fgrafico::leerNoNegativo;
 
 namespace {
 
-const QString kSqlFertilizantes = QStringLiteral("select * from Fertilizantes ORDER BY Nombre COLLATE ESPANOL");
 const QString kTituloCostoN = QStringLiteral("Costo del N");
 const QString kMinimoNDisp = QStringLiteral("El N disponible de referencia debe tener un valor mínimo de 50 kg/ha.");
 const QString kNDispNoNumero = QStringLiteral("El N disponible de referencia debe ser un número, en kg/ha.");
@@ -64,12 +63,6 @@ QString rechazoNDisp(double n) {
 
 void avisar(QWidget* padre, const QString& texto) {
     platform::dialogos().mensaje(padre, texto, platform::kAtencion, platform::Icono::Informacion);
-}
-
-// A cost or a price: a number not below 0.
-std::optional<double> leerNoNegativo(const QString& texto) {
-    const std::optional<double> v = platform::leerNumero(texto);
-    return v && *v >= 0 ? v : std::nullopt;
 }
 
 } // namespace
@@ -121,117 +114,6 @@ void TFGrafico::conectarEconomia() {
 
 bool TFGrafico::dejarCampoAlCerrar() {
     return salidasEconomia->alCerrar(focusWidget());
-}
-
-// ------------------------------------------------------------ fertilizers
-
-QVariant TFGrafico::fertilizanteElegido() const {
-    // The last entry is the command, whatever fertilizer shares its name.
-    const int i = CBFertilizantes->currentIndex();
-    return i >= 0 && i < CBFertilizantes->count() - 1 ? CBFertilizantes->itemData(i) : QVariant();
-}
-
-std::optional<double> TFGrafico::nitrogenoPorTonelada() const {
-    const QVariant id = fertilizanteElegido();
-    if (id.isNull() || !qryFertilizantes.activa())
-        return std::nullopt;
-    for (int f = 0; f < qryFertilizantes.cantidad(); ++f) {
-        if (qryFertilizantes.valor(f, QStringLiteral("ID")) == id) {
-            const double porcentaje = qryFertilizantes.valor(f, QStringLiteral("PorcentajeNitrogeno")).toDouble();
-            if (!(porcentaje > 0))
-                return std::nullopt;
-            return porcentaje * 10;
-        }
-    }
-    return std::nullopt;
-}
-
-bool TFGrafico::fertilizanteSinNitrogeno() const {
-    return !fertilizanteElegido().isNull() && !nitrogenoPorTonelada();
-}
-
-void TFGrafico::CargarFertilizantes() {
-    const QSignalBlocker bloqueo(CBFertilizantes);
-    AbrirConsulta(qryFertilizantes, kSqlFertilizantes);
-    CBFertilizantes->clear();
-    for (int f = 0; f < qryFertilizantes.cantidad(); ++f)
-        CBFertilizantes->addItem(qryFertilizantes.valor(f, QStringLiteral("Nombre")).toString(),
-                                 qryFertilizantes.valor(f, QStringLiteral("ID")));
-    CBFertilizantes->addItem(kModificarFertilizantes);
-    // No fertilizer is chosen until the analysis names one.
-    CBFertilizantes->setCurrentIndex(-1);
-}
-
-void TFGrafico::seleccionarFertilizanteDelAnalisis() {
-    const QVariant id = tabAnalisis.activa() && !tabAnalisis.eof()
-                            ? tabAnalisis.valor(QStringLiteral("AnalisisFertilizanteID"))
-                            : QVariant();
-    const QSignalBlocker bloqueo(CBFertilizantes);
-    const int i = id.isNull() ? -1 : CBFertilizantes->findData(id);
-    CBFertilizantes->setCurrentIndex(i >= 0 && i < CBFertilizantes->count() - 1 ? i : -1);
-}
-
-void TFGrafico::CBFertilizantesClick() {
-    const QVariant id = fertilizanteElegido();
-    if (id.isNull())
-        return;
-    for (int f = 0; f < qryFertilizantes.cantidad(); ++f)
-        if (qryFertilizantes.valor(f, QStringLiteral("ID")) == id) {
-            ECostoFert->setText(curvas::textoNumero(qryFertilizantes.valor(f, QStringLiteral("Costo"))));
-            return;
-        }
-}
-
-void TFGrafico::CBFertilizantesChange() {
-    // The fertilizer the list comes back on brings its listed cost, as one
-    // chosen in the combo does, unless it is the one chosen before at the
-    // cost listed before: the cost the user typed for it then stays.
-    if (CBFertilizantes->currentIndex() == CBFertilizantes->count() - 1 && abrirListaFertilizantes())
-        CBFertilizantesClick();
-    GraficarCostoN();
-    if (tabAnalisis.activa() && !tabAnalisis.eof()) {
-        const QVariant id = fertilizanteElegido();
-        tabAnalisis.asignar(QStringLiteral("AnalisisFertilizanteID"),
-                            id.isNull() ? QVariant(QMetaType(QMetaType::LongLong)) : id);
-        // The chosen fertilizer's cost is stored with it: the field, the
-        // line, the margins, the report and the next rebuild all read the
-        // one cost of the fertilizer shown, never the former one's.
-        if (!id.isNull()) {
-            const std::optional<double> costo = leerNoNegativo(ECostoFert->text());
-            tabAnalisis.asignar(QStringLiteral("AnalisisCostoFertTn"),
-                                costo ? QVariant(*costo) : QVariant(QMetaType(QMetaType::Double)));
-        }
-        tabAnalisis.publicar();
-    }
-    refrescarMargenes();
-    refrescarBandas();
-}
-
-QVariant TFGrafico::costoListado(const QVariant& id) const {
-    if (!id.isNull() && qryFertilizantes.activa())
-        for (int f = 0; f < qryFertilizantes.cantidad(); ++f)
-            if (qryFertilizantes.valor(f, QStringLiteral("ID")) == id)
-                return qryFertilizantes.valor(f, QStringLiteral("Costo"));
-    return {};
-}
-
-bool TFGrafico::abrirListaFertilizantes() {
-    // The list opens on the analysis's fertilizer, so that closing it
-    // unchanged leaves the analysis as it was.
-    const QVariant anterior = tabAnalisis.activa() && !tabAnalisis.eof()
-                                  ? tabAnalisis.valor(QStringLiteral("AnalisisFertilizanteID"))
-                                  : QVariant();
-    const QVariant costoAnterior = costoListado(anterior);
-    TfrmFertilizante lista(this);
-    lista.posicionar(anterior);
-    lista.exec();
-    const QVariant id = lista.idActual().isNull() ? anterior : lista.idActual();
-    CargarFertilizantes();
-    const QSignalBlocker bloqueo(CBFertilizantes);
-    const int i = id.isNull() ? -1 : CBFertilizantes->findData(id);
-    CBFertilizantes->setCurrentIndex(i >= 0 && i < CBFertilizantes->count() - 1 ? i : -1);
-    const QVariant elegido = fertilizanteElegido();
-    return elegido.isNull() || elegido != anterior || costoListado(elegido) != costoAnterior;
 }
 
 // -------------------------------------------------------------- cost line

@@ -3,6 +3,7 @@
 // layout helpers and the scenario as the rebuild reads it.
 
 #include "curvas.h"
+#include "numeros.h"
 
 #include <QColor>
 #include <QFont>
@@ -23,6 +24,12 @@ inline const QString kTituloDerechoRendimiento =
     QStringLiteral("Incremento del rendimiento por kg de N agregado (kg/ha)");
 inline const QString kTituloDerechoEconomico = QStringLiteral("Margen respecto de la situación de referencia (u$s/ha)");
 inline const QString kSinDatos = QStringLiteral("No hay datos para la configuración de escenario seleccionada");
+
+// A cost or a price: a number not below 0.
+inline std::optional<double> leerNoNegativo(const QString& texto) {
+    const std::optional<double> v = platform::leerNumero(texto);
+    return v && *v >= 0 ? v : std::nullopt;
+}
 
 inline QLabel* etiqueta(const QString& texto, QWidget* padre, bool negrita = false) {
     auto* l = new QLabel(texto, padre);
