@@ -7,12 +7,14 @@
 #include "manejadores.h"
 #include "numeros.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -182,7 +184,9 @@ bool ModeloCalculadorH::setData(const QModelIndex& indice, const QVariant& valor
     if (!indice.isValid() || rol != Qt::EditRole || !esEntrada(indice.column()))
         return false;
     bool tomado = false;
-    platform::protegido([&] { tomado = v_.ingresar(indice.row(), indice.column(), valor.toString()); });
+    // The editor hands its text in while the focus moves (Tab, a click
+    // elsewhere): a refusal is said once that is over.
+    platform::protegidoSinInterrumpir([&] { tomado = v_.ingresar(indice.row(), indice.column(), valor.toString()); });
     return tomado;
 }
 
@@ -224,7 +228,12 @@ TFCalculadorH::TFCalculadorH(QWidget* parent) : QDialog(parent) {
         ancho += columna;
     }
     cabecera->setStretchLastSection(true);
-    dbgCalculador->installEventFilter(this);
+    // Leaving the grid is the focus going from the grid or its cell editor
+    // to another control; moving from cell to cell is not.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
+        if (dentroDeLaGrilla(antes) && !dentroDeLaGrilla(ahora) && ahora && ahora->window() == this)
+            salirDeLaGrilla();
+    });
 
     Label1 = new QLabel(QStringLiteral("Condición Hídrica Zeagron:   "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -254,8 +263,8 @@ TFCalculadorH::~TFCalculadorH() {
     // open cell editor hands its text in as it is destroyed, and the grid
     // loses its focus; neither has anything to do any more.
     destruyendo_ = true;
-    dbgCalculador->removeEventFilter(this);
     delete dbgCalculador;
+    dbgCalculador = nullptr;
 }
 
 void TFCalculadorH::showEvent(QShowEvent* evento) {
@@ -347,6 +356,7 @@ bool TFCalculadorH::ingresar(int fila, int columna, const QString& texto) {
         return false;
     c.editada = true;
     cambiadas_[fila] = true;
+    rechazoDicho_ = false;
     recalcular();
     return true;
 }
@@ -368,22 +378,38 @@ void TFCalculadorH::dbgCalculadorExit() {
         // the grid again, or closing, does not tell it a second time.
         if (!store::BDGranolex().causaSoloLectura().isEmpty())
             cambiadas_.fill(false);
+        // Any other refusal (another program holding the file) is said
+        // once too; the values stay pending and are tried again, quietly,
+        // until the user types another.
+        if (rechazoDicho_)
+            return;
+        rechazoDicho_ = true;
         throw;
     }
     cambiadas_.fill(false);
+    rechazoDicho_ = false;
 }
 
-void TFCalculadorH::terminarEdicion() {
-    // An open cell editor hands its text in when the current cell moves.
-    const QModelIndex actual = dbgCalculador->currentIndex();
-    if (actual.isValid()) {
-        dbgCalculador->setCurrentIndex(QModelIndex());
-        dbgCalculador->setCurrentIndex(actual);
-    }
+bool TFCalculadorH::dentroDeLaGrilla(const QWidget* w) const {
+    return w && dbgCalculador && (w == dbgCalculador || dbgCalculador->isAncestorOf(w));
+}
+
+void TFCalculadorH::salirDeLaGrilla() {
+    // Saved once the focus change is over: a refusal opens a box, which
+    // must not run its loop in the middle of Qt's focus change; nor inside
+    // a wait for the database that lets timers through.
+    QTimer::singleShot(0, this, [this] {
+        if (platform::retieneMensajes())
+            salirDeLaGrilla();
+        else if (cargado_ && !destruyendo_)
+            platform::protegido([this] { dbgCalculadorExit(); });
+    });
 }
 
 bool TFCalculadorH::FormCloseQuery() {
-    terminarEdicion();
+    // The text of a cell still being edited counts, as leaving the cell
+    // would take it, without moving the current cell or the focus.
+    platform::entregarEdicion(dbgCalculador);
     dbgCalculadorExit();
     return true;
 }
@@ -393,13 +419,8 @@ void TFCalculadorH::Button1Click() {
 }
 
 void TFCalculadorH::done(int resultado) {
-    // Esc, "Salir" and the close box all save first.
-    platform::protegido([this] { FormCloseQuery(); });
+    // Esc, "Salir" and the close box all save first; a refusal is said
+    // once the window has closed.
+    platform::protegidoSinInterrumpir([this] { FormCloseQuery(); });
     QDialog::done(resultado);
-}
-
-bool TFCalculadorH::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == dbgCalculador && evento->type() == QEvent::FocusOut && cargado_)
-        platform::protegido([this] { dbgCalculadorExit(); });
-    return QDialog::eventFilter(objeto, evento);
 }

@@ -99,12 +99,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void cargar();
     void recalcular();
-    void terminarEdicion();
+    bool dentroDeLaGrilla(const QWidget* w) const;
+    void salirDeLaGrilla();
 
     QList<aguautil::Capa> capas_;
     QList<bool> cambiadas_;
@@ -114,4 +114,5 @@ private:
     bool cargado_ = false;
     bool avisando_ = false;
     bool destruyendo_ = false;
+    bool rechazoDicho_ = false; // the pending values' refusal was said
 };

@@ -9,11 +9,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -162,10 +164,40 @@ void abrirConEscritorio(const QUrl& direccion, std::function<void()> siFalla) {
                    {direccion.isLocalFile() ? direccion.toLocalFile() : direccion.toString(QUrl::FullyEncoded)});
 }
 
+// Boxes held while an event that must not be interrupted runs (see
+// MensajesAlTerminar).
+struct MensajeRetenido {
+    QPointer<QWidget> padre;
+    bool conPadre = false;
+    QString texto;
+    QString titulo;
+    Icono icono = Icono::Ninguno;
+};
+int retenciones = 0;
+QList<MensajeRetenido> retenidos;
+bool mostrandoRetenidos = false;
+
+void mostrarRetenidos();
+
+void programarRetenidos() {
+    if (!mostrandoRetenidos)
+        QTimer::singleShot(0, QCoreApplication::instance(), mostrarRetenidos);
+}
+
 // The real dialogs of the desktop.
 class DialogosReales final : public Dialogos {
 public:
     void mensaje(QWidget* padre, const QString& texto, const QString& titulo, Icono icono) override {
+        if (retenciones > 0) {
+            if (retenidos.isEmpty())
+                programarRetenidos();
+            retenidos.append({padre, padre != nullptr, texto, titulo, icono});
+            return;
+        }
+        mostrar(padre, texto, titulo, icono);
+    }
+
+    static void mostrar(QWidget* padre, const QString& texto, const QString& titulo, Icono icono) {
         CajaMensaje caja(padre, texto, titulo);
         switch (icono) {
         case Icono::Informacion:
@@ -241,6 +273,24 @@ public:
 DialogosReales reales;
 Dialogos* actuales = &reales;
 
+void mostrarRetenidos() {
+    // Still inside such an event (a timer run by a wait that lets events
+    // through): later.
+    if (retenciones > 0) {
+        programarRetenidos();
+        return;
+    }
+    mostrandoRetenidos = true;
+    while (!retenidos.isEmpty()) {
+        const MensajeRetenido m = retenidos.takeFirst();
+        // The window that asked may be gone by now; its box is shown all
+        // the same, on its own.
+        QWidget* padre = m.conPadre && m.padre ? m.padre.data() : nullptr;
+        DialogosReales::mostrar(padre, m.texto, m.titulo, m.icono);
+    }
+    mostrandoRetenidos = false;
+}
+
 } // namespace
 
 Dialogos& dialogos() {
@@ -249,6 +299,18 @@ Dialogos& dialogos() {
 
 void instalarDialogos(Dialogos* otros) {
     actuales = otros ? otros : &reales;
+}
+
+MensajesAlTerminar::MensajesAlTerminar() {
+    ++retenciones;
+}
+
+MensajesAlTerminar::~MensajesAlTerminar() {
+    --retenciones;
+}
+
+bool retieneMensajes() {
+    return retenciones > 0;
 }
 
 QString textoDePista(const QString& texto) {

@@ -66,6 +66,25 @@ inline const QString kError = QStringLiteral("Error");
 // markup. Other texts come back unchanged.
 QString textoDePista(const QString& texto);
 
+// While one of these lives, the desktop's message boxes wait for the event
+// in progress to end. A box runs an event loop of its own: one opened in the
+// middle of a focus change, a field's exit check or a window's closing lets
+// Qt go on with widgets that are gone by the time it returns (a grid's cell
+// editor, for one). The boxes held are shown in order as soon as the event
+// loop runs again outside any such event, over the window that asked while
+// it stands. Questions, which need their answer at once, are never held.
+class MensajesAlTerminar {
+public:
+    MensajesAlTerminar();
+    ~MensajesAlTerminar();
+    MensajesAlTerminar(const MensajesAlTerminar&) = delete;
+    MensajesAlTerminar& operator=(const MensajesAlTerminar&) = delete;
+};
+// True while a MensajesAlTerminar lives: work left for after an event (a
+// save on leaving a grid) waits too when it finds itself run inside one
+// (a wait for the database that lets timers through).
+bool retieneMensajes();
+
 // Short forms for the program's message boxes.
 void informacion(const QString& texto, QWidget* padre = nullptr);
 void atencion(const QString& texto, QWidget* padre = nullptr);

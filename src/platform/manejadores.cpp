@@ -2,6 +2,9 @@
 
 #include "dialogos.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+
 #include <exception>
 
 namespace platform {
@@ -16,6 +19,23 @@ bool protegido(const std::function<void()>& trabajo) {
         error(QStringLiteral("Se produjo un error inesperado."));
     }
     return false;
+}
+
+bool protegidoSinInterrumpir(const std::function<void()>& trabajo) {
+    MensajesAlTerminar retener;
+    return protegido(trabajo);
+}
+
+bool entregarEdicion(QAbstractItemView* vista) {
+    const QModelIndex actual = vista->currentIndex();
+    QWidget* editor = actual.isValid() ? vista->indexWidget(actual) : nullptr;
+    QAbstractItemDelegate* delegado = actual.isValid() ? vista->itemDelegateForIndex(actual) : nullptr;
+    if (!editor || !delegado)
+        return false;
+    // The delegate's own signal, as its editor sends it on Enter: the view
+    // writes the text into the model and the editor stays where it is.
+    emit delegado->commitData(editor);
+    return true;
 }
 
 } // namespace platform

@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+class QAbstractItemView;
+
 #include <functional>
 #include <utility>
 
@@ -15,6 +17,17 @@ namespace platform {
 // Runs trabajo; a failure is shown with platform::error. True when trabajo
 // finished without one.
 bool protegido(const std::function<void()>& trabajo);
+
+// protegido() for work done in the middle of an event that a modal box
+// must not interrupt: a focus change (a field's or a grid's exit check), a
+// window's closing. The work runs now; its failure, and any message it
+// shows, is shown once the event is over (see MensajesAlTerminar).
+bool protegidoSinInterrumpir(const std::function<void()>& trabajo);
+
+// Hands in the text of the cell editor open on vista's current cell, as
+// leaving the cell would, without moving the current cell or the focus.
+// False when no editor was open.
+bool entregarEdicion(QAbstractItemView* vista);
 
 // Connects a signal to a member slot that takes the signal's first
 // arguments, guarded by protegido().

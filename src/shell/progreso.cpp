@@ -1,6 +1,7 @@
 #include "progreso.h"
 
 #include "basedatos.h"
+#include "dialogos.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -113,6 +114,9 @@ public:
         }
         if (!pintado_.isValid() || pintado_.elapsed() >= 100) {
             pintado_.start();
+            // The statement waiting is still running: a box, or work left
+            // for after an event, waits until it is over.
+            platform::MensajesAlTerminar retener;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         return true;

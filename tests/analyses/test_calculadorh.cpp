@@ -352,6 +352,8 @@ private slots:
         carpeta->dialogos.mensajes.clear();
 
         c->Button1->setFocus();
+        // Leaving the grid saves once the focus change is over.
+        QCoreApplication::processEvents();
         store::Consulta q;
         q.abrir(QStringLiteral("SELECT CalculadorHPesoHumedo FROM CalculadorH WHERE CalculadorHNucleoId = ? AND "
                                "CalculadorHSerieCodigo = ? ORDER BY CalculadorHProfundidad"),

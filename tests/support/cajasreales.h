@@ -1,0 +1,57 @@
+#pragma once
+// Real message boxes for a test. While it lives, the program's dialogs are
+// the desktop's own, not the scripted stand-in: every box runs its own event
+// loop, as it does for a user, and a timer answers it from inside that loop,
+// as a click on its button would. A scripted answer returns at once without
+// running any loop, and so hides the faults of a box opened in the middle of
+// an event (a focus change, a closing). Also a second connection that holds
+// the database for writing, as another program would.
+
+#include <QObject>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QTimer>
+
+namespace platform {
+class Dialogos;
+}
+class QMessageBox;
+
+class CajasReales : public QObject {
+public:
+    CajasReales();
+    ~CajasReales() override;
+    CajasReales(const CajasReales&) = delete;
+    CajasReales& operator=(const CajasReales&) = delete;
+
+    // The texts of the boxes answered so far, in order.
+    QStringList textos;
+    // Questions are answered "Sí" while this is true, else "No".
+    bool responderSi = false;
+
+private:
+    void revisar();
+
+    platform::Dialogos* antes_;
+    QTimer reloj_;
+    QPointer<QMessageBox> respondiendo_;
+};
+
+// Another connection on the program's database, holding it for writing
+// (BEGIN IMMEDIATE) as another program would, until it is destroyed. The
+// program's own connection waits only esperaMs for it, so that each refused
+// write costs a test that much.
+class BaseRetenida {
+public:
+    explicit BaseRetenida(int esperaMs = 200);
+    ~BaseRetenida();
+    BaseRetenida(const BaseRetenida&) = delete;
+    BaseRetenida& operator=(const BaseRetenida&) = delete;
+    // Empty when the database is held.
+    QString falla() const { return falla_; }
+
+private:
+    QString nombre_;
+    QString falla_;
+};
