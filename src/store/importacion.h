@@ -70,6 +70,10 @@ struct Avance {
     // engine steps and every few hundred rows), to keep the window painted;
     // returns false to cancel.
     std::function<bool()> latido;
+    // Called once every row is copied, before the commit, which can no
+    // longer be cancelled and serves no window for a while (seconds for
+    // the largest files): to say that it saves.
+    std::function<void()> guardando;
     // The most rows a table may hold (lower only to try the cap on small files).
     qint64 topeFilas = kTopeFilas;
 };
