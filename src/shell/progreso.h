@@ -26,8 +26,9 @@ public:
     // repaint and move and the button be pressed; false once it was pressed.
     bool latir();
     // Says the import saves what it copied: the commit that follows can no
-    // longer be cancelled and lets the window wait (seconds for the largest
-    // regions files), so the window shows it before it starts.
+    // longer be cancelled and lets the window wait (most of a second for the
+    // largest regions files, longer on a slow disk), so the window shows it
+    // before it starts.
     void guardar();
     // Ready for a new import: not cancelled, the button enabled, the caption
     // of the import.

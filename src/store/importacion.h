@@ -79,8 +79,8 @@ struct Avance {
     // returns false to cancel.
     std::function<bool()> latido;
     // Called once every row is copied, before the commit, which can no
-    // longer be cancelled and serves no window for a while (seconds for
-    // the largest files): to say that it saves.
+    // longer be cancelled and serves no window for a while (most of a second
+    // for the largest files, longer on a slow disk): to say that it saves.
     std::function<void()> guardando;
     // The most rows a table may hold (lower only to try the cap on small files).
     qint64 topeFilas = kTopeFilas;
