@@ -432,6 +432,11 @@ private slots:
         p.avanzar(5);
         if (qEnvironmentVariableIsSet("ZEAGRON_CAPTURAS"))
             p.grab().save(qEnvironmentVariable("ZEAGRON_CAPTURAS") + "/progreso.png");
+        // The caption while it saves fits where the import's does.
+        p.guardar();
+        QVERIFY(p.Label1->sizeHint().width() <= p.Label1->width());
+        if (qEnvironmentVariableIsSet("ZEAGRON_CAPTURAS"))
+            p.grab().save(qEnvironmentVariable("ZEAGRON_CAPTURAS") + "/progreso_guardando.png");
     }
 };
 
