@@ -135,6 +135,7 @@ void TFMain::imgImportarClick() {
         store::importacion::Avance avance;
         avance.paso = [this](int paso) { FProgreso->avanzar(paso); };
         avance.latido = [this] { return FProgreso->latir(); };
+        avance.guardando = [this] { FProgreso->guardar(); };
         try {
             store::importacion::importarNucleos(archivo, avance);
         } catch (const store::importacion::ImportacionCancelada&) {

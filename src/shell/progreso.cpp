@@ -11,6 +11,10 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace {
+const QString kImportando = QStringLiteral("Importando Núcleos ...");
+} // namespace
+
 TFProgreso::TFProgreso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("FProgreso"));
     setWindowModality(Qt::ApplicationModal);
@@ -19,7 +23,7 @@ TFProgreso::TFProgreso(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     letra.setPointSize(8);
     setFont(letra);
 
-    Label1 = new QLabel(QStringLiteral("Importando Núcleos ..."), this);
+    Label1 = new QLabel(kImportando, this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(28, 14, 270, 18);
 
@@ -55,7 +59,16 @@ bool TFProgreso::latir() {
     return !cancelado_;
 }
 
+void TFProgreso::guardar() {
+    Label1->setText(QStringLiteral("Guardando los núcleos importados ..."));
+    btnCancelar->setEnabled(false);
+    // Painted now: nothing is painted until the commit ends.
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void TFProgreso::reiniciar() {
+    Label1->setText(kImportando);
     cancelado_ = false;
     btnCancelar->setEnabled(true);
     ultimo_.invalidate();

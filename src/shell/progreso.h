@@ -25,7 +25,13 @@ public:
     // Called often while the import runs: now and then lets the window
     // repaint and move and the button be pressed; false once it was pressed.
     bool latir();
-    // Ready for a new import: not cancelled, the button enabled.
+    // Says the import saves what it copied: the commit that follows can no
+    // longer be cancelled and lets the window wait (most of a second for the
+    // largest regions files, longer on a slow disk), so the window shows it
+    // before it starts.
+    void guardar();
+    // Ready for a new import: not cancelled, the button enabled, the caption
+    // of the import.
     void reiniciar();
     bool cancelado() const { return cancelado_; }
 

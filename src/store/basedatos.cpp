@@ -206,9 +206,10 @@ void Conexion::abrir(const QString& archivo) {
     if (escritura) {
         // Every commit synced, the folder too once the journal is removed:
         // a commit reported done outlives a power cut. Transactions stay in
-        // memory until they commit, so that a journal a crash leaves always
-        // holds the file's first page as it was, by which the next start
-        // knows the journal for this file's own (diario.h).
+        // memory until they commit (a bulk one journals the first page
+        // before any page goes out, lote.h), so that a journal a crash
+        // leaves always holds the file's first page as it was, by which the
+        // next start knows the journal for this file's own (diario.h).
         try {
             fijarEscrituraSegura(bd);
         } catch (const ErrorBaseDatos&) {

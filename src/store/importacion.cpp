@@ -3,6 +3,7 @@
 #include "importacion_fuente.h"
 
 #include "basedatos.h"
+#include "lote.h"
 #include "zipmemoria.h"
 
 #include <QDateTime>
@@ -223,7 +224,9 @@ const QList<TablaCopia>& tablasRegionales() {
 }
 
 void importarNucleos(const QString& archivoDat, const std::function<void(int)>& progreso) {
-    importarNucleos(archivoDat, Avance{progreso, {}});
+    Avance avance;
+    avance.paso = progreso;
+    importarNucleos(archivoDat, avance);
 }
 
 namespace {
@@ -307,7 +310,7 @@ void importarNucleos(const QString& archivoDat, const Avance& avance) {
     // may use it, which the engine forbids inside its own handler. The
     // heartbeat runs between its rows, and deleting a whole table is quick.
     QSqlDatabase bd = BDGranolex().bd();
-    Transaccion transaccion;
+    TransaccionLote transaccion;
     int paso = 0;
     for (const Origen& o : origenes) {
         ejecutar(QStringLiteral("DELETE FROM ") + o.tabla->nombre);
@@ -317,6 +320,10 @@ void importarNucleos(const QString& archivoDat, const Avance& avance) {
         avanzar(++paso);
     }
     vigilancia.revisar();
+    // The commit serves no window: what is left in memory goes to the
+    // file, and all of it is synced.
+    if (avance.guardando)
+        avance.guardando();
     transaccion.confirmar();
 }
 

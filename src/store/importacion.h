@@ -7,6 +7,13 @@
 // against a cap before anything changes, and every statement on it runs
 // under a budget. Its rows are then copied, one at a time, in one
 // transaction, so a failure or a cancel leaves all six tables as they were.
+// The transaction keeps 64 MiB of the pages it changes in memory and writes
+// the rest to the file before the commit (lote.h): an import at the row cap
+// (5 million curve rows) peaks about 85 MiB above what the program held
+// before, against some 960 MiB when every page waited for the commit. The
+// commit writes what is left and syncs it all without serving the window
+// (0.3 s for 2 million rows, 0.7 s at the cap, on a developer's machine), so
+// the caller is told before it.
 
 #include <QList>
 #include <QString>
@@ -22,7 +29,8 @@ inline const QString kPrefijoCarpeta = QStringLiteral("zeagron-nucleos-");
 inline const QString kCandadoCarpeta = QStringLiteral("en-uso.lock");
 
 // The most rows a table of a regions file may hold: the shipped file has a
-// few thousand; the largest real ones, about two million curves.
+// few thousand; the largest real ones, about two million curves. Memory does
+// not grow with them.
 inline constexpr qint64 kTopeFilas = 5'000'000;
 // The largest "nucleos.mdb" taken out of a regions file, in bytes: the
 // largest real ones, about two million curves, take about 300 MB. It is
@@ -70,6 +78,10 @@ struct Avance {
     // engine steps and every few hundred rows), to keep the window painted;
     // returns false to cancel.
     std::function<bool()> latido;
+    // Called once every row is copied, before the commit, which can no
+    // longer be cancelled and serves no window for a while (most of a second
+    // for the largest files, longer on a slow disk): to say that it saves.
+    std::function<void()> guardando;
     // The most rows a table may hold (lower only to try the cap on small files).
     qint64 topeFilas = kTopeFilas;
 };

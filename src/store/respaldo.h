@@ -11,10 +11,14 @@
 //
 // A restore reads the members a row at a time, checks each row (its fields,
 // its id, its analysis) and writes it at once, all in one transaction: it
-// either restores all of the archive or changes nothing. Nothing but the
-// row being read is held in memory, and each member has a cap that fits
-// what the program itself writes, so a hostile archive is refused early and
-// small.
+// either restores all of the archive or changes nothing. Of the archive only
+// the row being read and the ids met so far are held in memory, and each
+// member has a cap that fits what the program itself writes, so a hostile
+// archive is refused early and small. The transaction keeps 64 MiB of the
+// pages it writes in memory and the rest goes to the file before the commit
+// (lote.h): the largest archive accepted (members at their caps) peaks about
+// 71 MiB above what the program held before, replacing or adding, against
+// some 160 MiB when every page waited for the commit.
 
 #include "lineasrespaldo.h"
 #include "zipmemoria.h"

@@ -5,6 +5,7 @@
 
 #include "basedatos.h"
 #include "lineasrespaldo.h"
+#include "lote.h"
 #include "respaldo.h"
 #include "respaldo_campos.h"
 
@@ -24,8 +25,9 @@ namespace {
 
 // The SQLite connection under the shared one, for statements run by the
 // hundred thousand: bound by position through the C interface, with the
-// error code at hand for a message in Spanish. Everything runs in one
-// transaction, rolled back unless confirmed.
+// error code at hand for a message in Spanish. Everything runs in one bulk
+// transaction (lote.h), rolled back unless confirmed, whose pages beyond a
+// fixed share of memory go to the file before the commit.
 class Escritor {
 public:
     Escritor() {
@@ -34,25 +36,12 @@ public:
         if (!bd.isOpen() || !h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
             throw ErrorBaseDatos(QStringLiteral("La base de datos no está abierta."));
         db_ = *static_cast<sqlite3* const*>(h.data());
-        // The pages a restore writes stay in memory until its commit: with
-        // the engine's default cache (2 MB) a large archive's pages were
-        // written out and read back during the transaction, a tenth of the
-        // time of a restore of 5,000 analyses. The cache takes only what is
-        // used, and is given back its former size afterwards.
-        cacheAntes_ = entero("PRAGMA cache_size").value_or(-2000);
-        ejecutar("PRAGMA cache_size = -65536");
-        // Taking the write lock now: another program holding the database
-        // is found before anything is read.
-        ejecutar("BEGIN IMMEDIATE");
-        activa_ = true;
+        lote_.emplace();
     }
     ~Escritor() {
+        // The statements go before the transaction rolls back.
         for (sqlite3_stmt* s : sentencias_)
             sqlite3_finalize(s);
-        if (activa_)
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        const QByteArray cache = "PRAGMA cache_size = " + QByteArray::number(cacheAntes_);
-        sqlite3_exec(db_, cache.constData(), nullptr, nullptr, nullptr);
     }
     Escritor(const Escritor&) = delete;
     Escritor& operator=(const Escritor&) = delete;
@@ -116,10 +105,7 @@ public:
     int cambios() const { return sqlite3_changes(db_); }
     qint64 ultimoId() const { return sqlite3_last_insert_rowid(db_); }
 
-    void confirmar() {
-        ejecutar("COMMIT");
-        activa_ = false;
-    }
+    void confirmar() { lote_->confirmar(); }
 
 private:
     ErrorBaseDatos falla(const QString& lugar) const {
@@ -128,8 +114,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
-    qint64 cacheAntes_ = -2000;
-    bool activa_ = false;
+    std::optional<TransaccionLote> lote_;
     std::vector<sqlite3_stmt*> sentencias_;
 };
 

@@ -4,8 +4,10 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_importacion [filas] [veces]
 // For each run it prints when the progress window first moved (the first
 // heartbeat and the first step of the bar), the longest the window went
-// without being served (between two heartbeats or steps), the whole time,
-// and the peak memory the import added to what the process held before.
+// without being served (between two heartbeats or steps, or from the
+// notice that it saves to the end), how long the final commit took after
+// that notice, the whole time, and the peak memory the import added to
+// what the process held before.
 
 #include "basedatos.h"
 #include "carpetaprograma.h"
@@ -90,17 +92,23 @@ int main(int argc, char** argv) {
                 primerLatido = t;
             return progreso.latir();
         };
+        qint64 guardando = -1;
+        avance.guardando = [&] {
+            guardando = marcar();
+            progreso.guardar();
+        };
         store::importacion::importarNucleos(dat, avance);
         marcar();
         const qint64 total = reloj.elapsed();
         progreso.hide();
         salida() << QStringLiteral("vez %1: primer latido %2 ms, primer paso %3 ms, mayor hueco %4 ms (%5), "
-                                   "total %6 ms, memoria agregada %7 MiB\n")
+                                   "guardado %6 ms, total %7 ms, memoria agregada %8 MiB\n")
                         .arg(vez + 1)
                         .arg(primerLatido)
                         .arg(primerPaso)
                         .arg(hueco)
                         .arg(dondeHueco)
+                        .arg(guardando < 0 ? -1 : total - guardando)
                         .arg(total)
                         .arg(double(pico() - base) / 1024, 0, 'f', 1);
         salida().flush();

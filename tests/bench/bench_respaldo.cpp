@@ -1,6 +1,6 @@
 // How long the data operations take on a full database, and what they cost
 // in memory. Run by hand:
-//   QT_QPA_PLATFORM=offscreen build/bench/bench_respaldo [respaldo [analyses...]|bombas|otros]
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_respaldo [respaldo [analyses...]|tope|bombas|otros]
 // respaldo: the backup of 1,000 and 5,000 analyses (or those given) with 10
 //   scenarios each, and its two restores, beside the limit of the same work:
 //   reading the archive's members plus a prepared INSERT of the same rows,
@@ -13,6 +13,10 @@
 //   times (15) in one process, so that a slow spell of the machine falls on
 //   both alike: min, median and p90 of each, and the growth of each figure.
 // perfil [N VECES [agregar]]: only the restore of N analyses, for a profiler.
+// tope: the largest archive the restores accept, its members just under their
+//   caps (36,000 analyses whose observations fill analisis.txt, with 10
+//   scenarios each), restored once each way: the peak memory each adds to
+//   what the process held before it.
 // bombas: hostile archives (members that expand to tens of MB) checked.
 // otros: the regions import of 20,000 curve rows and the compaction
 //   of a 4 MB database.
@@ -357,6 +361,38 @@ void crecimiento(QTextStream& out, const CarpetaPrograma& carpeta, int a, int b,
     out.flush();
 }
 
+void tope(QTextStream& out, const CarpetaPrograma& carpeta) {
+    using namespace store::respaldo;
+    constexpr int kAnalisis = 36000;
+    llenarAnalisis(kAnalisis);
+    // The observations lengthened until analisis.txt nearly meets its cap.
+    const qint64 analisis = miembrosDelRespaldo().value(0).second.size();
+    const qint64 falta = (kTopeAnalisis - 256 * 1024 - analisis) / kAnalisis;
+    if (falta > 0)
+        store::ejecutar("UPDATE Analisis SET AnalisisObservaciones = AnalisisObservaciones || ?",
+                        {QString(int(falta), u'o')});
+    const QString copia = carpeta.archivo(QStringLiteral("tope.zip"));
+    guardarRespaldo(copia);
+    const auto miembros = store::leerMiembros(copia, {kMiembroAnalisis, kMiembroEscenarios, kMiembroEstado});
+    out << "archivo de " << QFileInfo(copia).size() / 1024 << " KiB: analisis.txt "
+        << miembros.value(kMiembroAnalisis).size() / 1024 << " KiB (tope " << kTopeAnalisis / 1024
+        << "), escenario.txt " << miembros.value(kMiembroEscenarios).size() / 1024 << " KiB (tope "
+        << kTopeEscenarios / 1024 << ")\n";
+    const QString base = carpeta.archivo(QStringLiteral("zeagron2.mdb"));
+    out << "base de datos: " << QFileInfo(base).size() / 1024 << " KiB\n";
+    out.flush();
+    QElapsedTimer t;
+    t.start();
+    const qint64 reemplazo = picoDe([&] { reemplazarDatos(copia); });
+    out << "recuperación reemplazando: " << t.elapsed() << " ms, memoria pico sobre la previa " << reemplazo / 1024
+        << " MiB\n";
+    out.flush();
+    t.start();
+    const qint64 agregado = picoDe([&] { agregarDatos(copia); });
+    out << "recuperación agregando: " << t.elapsed() << " ms, memoria pico sobre la previa " << agregado / 1024
+        << " MiB; base de datos después: " << QFileInfo(base).size() / 1024 << " KiB\n";
+}
+
 void bombas(QTextStream& out, const CarpetaPrograma& carpeta) {
     using namespace store::respaldo;
     QByteArray lineas;
@@ -449,6 +485,8 @@ int main(int argc, char** argv) {
         out << cantidad << (agregando ? " agregando: " : " reemplazando: ") << texto(medicion::cifras(ms))
             << "; tiempo de procesador " << texto(medicion::cifras(msCpu)) << "\n";
     }
+    if (que == "tope")
+        tope(out, carpeta);
     if (que.isEmpty() || que == "bombas")
         bombas(out, carpeta);
     if (que.isEmpty() || que == "otros")

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 namespace {
 
 int cantidad(const QString& tabla) {
@@ -31,6 +33,30 @@ int cantidad(const QString& tabla) {
     q.abrir(QStringLiteral("SELECT count(*) AS n FROM %1").arg(tabla));
     return q.entero("n");
 }
+
+// Each painting of the progress window's caption: its text, whether the
+// import could still be cancelled, and whether the database was inside the
+// import's transaction.
+struct Pintura {
+    QString texto;
+    bool cancelable;
+    bool enTransaccion;
+};
+
+class PinturasDelProgreso : public QObject {
+public:
+    PinturasDelProgreso() { qApp->installEventFilter(this); }
+    QList<Pintura> pinturas;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* progreso = o->parent() ? qobject_cast<TFProgreso*>(o->parent()) : nullptr;
+        if (e->type() == QEvent::Paint && progreso && o == progreso->Label1)
+            pinturas.append({progreso->Label1->text(), progreso->btnCancelar->isEnabled(),
+                             !sqlite3_get_autocommit(store::manejador(store::BDGranolex().bd()))});
+        return false;
+    }
+};
 
 } // namespace
 
@@ -252,6 +278,32 @@ private slots:
         QVERIFY(cantidad("Curvas") > 100);
     }
 
+    // Once every row is copied the window says that it saves, painted
+    // before the commit (which serves no window) with nothing left to
+    // cancel; the next import shows its own caption again.
+    void importarDiceQueGuarda() {
+        const QString dat = carpeta->archivo("data/nucleos.dat");
+        store::ejecutar("DELETE FROM Curvas");
+        const QString guardando = QStringLiteral("Guardando los núcleos importados ...");
+        PinturasDelProgreso progreso;
+        dialogos().archivos.enqueue(dat);
+        QTest::mouseClick(ventana->imgImportar, Qt::LeftButton);
+        QVERIFY(!progreso.pinturas.isEmpty());
+        QCOMPARE(progreso.pinturas.first().texto, QStringLiteral("Importando Núcleos ..."));
+        const Pintura ultima = progreso.pinturas.last();
+        QCOMPARE(ultima.texto, guardando);
+        QVERIFY(!ultima.cancelable);
+        QVERIFY(ultima.enTransaccion);
+        QVERIFY(cantidad("Curvas") > 100);
+
+        progreso.pinturas.clear();
+        dialogos().archivos.enqueue(dat);
+        QTest::mouseClick(ventana->imgImportar, Qt::LeftButton);
+        QVERIFY(!progreso.pinturas.isEmpty());
+        QCOMPARE(progreso.pinturas.first().texto, QStringLiteral("Importando Núcleos ..."));
+        QVERIFY(progreso.pinturas.first().cancelable);
+    }
+
     void importarFallidoLoDice() {
         const QString dat = carpeta->archivo("x.dat");
         store::escribirZip(dat, {{"otro.txt", "x"}});
@@ -380,6 +432,11 @@ private slots:
         p.avanzar(5);
         if (qEnvironmentVariableIsSet("ZEAGRON_CAPTURAS"))
             p.grab().save(qEnvironmentVariable("ZEAGRON_CAPTURAS") + "/progreso.png");
+        // The caption while it saves fits where the import's does.
+        p.guardar();
+        QVERIFY(p.Label1->sizeHint().width() <= p.Label1->width());
+        if (qEnvironmentVariableIsSet("ZEAGRON_CAPTURAS"))
+            p.grab().save(qEnvironmentVariable("ZEAGRON_CAPTURAS") + "/progreso_guardando.png");
     }
 };
 

@@ -114,7 +114,8 @@ private slots:
                      store::ejecutar(borrar, {2});
                      t.confirmar();
                  }},
-                {"importar núcleos", QStringLiteral("DELETE FROM Nucleos"),
+                // Refused at its first write, before any row.
+                {"importar núcleos", QStringLiteral("PRAGMA user_version"),
                  [&] { store::importacion::importarNucleos(carpeta.archivo("data/nucleos.dat")); }},
             };
             for (const auto& c : casos) {
