@@ -390,13 +390,19 @@ private slots:
     void avisoMientrasEspera() {
         instalarAvisoEspera();
         QWidget* aviso = nullptr;
-        QTimer::singleShot(700, ventana.get(), [&] {
+        // Looked for while the wait lets events run, until it shows.
+        QTimer mirar;
+        mirar.setInterval(20);
+        QObject::connect(&mirar, &QTimer::timeout, [&] {
+            if (aviso)
+                return;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == "AvisoEspera" && w->isVisible())
                     aviso = w;
             if (aviso && qEnvironmentVariableIsSet("ZEAGRON_CAPTURAS"))
                 aviso->grab().save(qEnvironmentVariable("ZEAGRON_CAPTURAS") + "/aviso.png");
         });
+        mirar.start();
         {
             QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "otra");
             otra.setDatabaseName(carpeta->archivo("zeagron2.mdb"));
@@ -408,6 +414,7 @@ private slots:
             q.finish();
             otra.close();
         }
+        mirar.stop();
         QSqlDatabase::removeDatabase("otra");
         store::fijarAvisoEspera({});
         QVERIFY(aviso);
