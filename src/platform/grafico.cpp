@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDateTimeAxis>
 #include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLegend>
 #include <QLegendMarker>
@@ -255,6 +256,18 @@ QPointF Grafico::pixelAValor(const QPointF& pixel, EjeVertical eje) const {
 
 QRectF Grafico::areaDibujo() const {
     return chart()->mapToScene(chart()->plotArea()).boundingRect();
+}
+
+QRect Grafico::areaGrafico() const {
+    const QChart* c = chart();
+    QRectF r = c->mapRectToScene(c->rect());
+    // The chart's layout keeps its contents margins clear of the background.
+    if (const QGraphicsLayout* capa = c->layout()) {
+        qreal izquierda = 0, arriba = 0, derecha = 0, abajo = 0;
+        capa->getContentsMargins(&izquierda, &arriba, &derecha, &abajo);
+        r.adjust(izquierda, arriba, -derecha, -abajo);
+    }
+    return QRect(mapFromScene(r.topLeft()), r.size().toSize()) & viewport()->rect();
 }
 
 void Grafico::setAlDibujar(std::function<void(QPainter&)> alDibujar) {

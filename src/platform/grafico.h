@@ -201,6 +201,9 @@ public:
     QPointF pixelAValor(const QPointF& pixel, EjeVertical eje = EjeVertical::Izquierdo) const;
     // The plot area in scene coordinates.
     QRectF areaDibujo() const;
+    // The rectangle the chart paints its background in, in the viewport's
+    // pixels: the view keeps a margin of its own colour around it.
+    QRect areaGrafico() const;
 
     // A routine that paints over the plot after each drawing; the painter is
     // in scene coordinates and clipped to the plot area.

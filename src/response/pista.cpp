@@ -175,11 +175,13 @@ void PistaGrafico::llenar(QPlainTextEdit* caja, platform::Grafico* grafico, cons
     const QPointF izquierdo = grafico->pixelAValor(pixel, EjeVertical::Izquierdo);
     const double derecho = grafico->pixelAValor(pixel, EjeVertical::Derecho).y();
     QStringList texto = pista::lineas(cadena, descripcion, izquierdo.x(), izquierdo.y(), derecho);
-    // The chart under the pointer, where the box lies whole: on the analysis
-    // window the box's panel holds both charts, on an enlarged window the
-    // box lies on the chart itself.
+    // The chart under the pointer, as drawn (inside the margin its view
+    // keeps), where the box lies whole: on the analysis window the box's
+    // panel holds both charts, on an enlarged window the box lies on the
+    // chart itself.
     QWidget* panel = caja->parentWidget();
-    const QRect zona = panel ? QRect(grafico->mapTo(panel, QPoint(0, 0)), grafico->size()) : grafico->rect();
+    const QRect dibujado = grafico->areaGrafico();
+    const QRect zona = panel ? QRect(grafico->viewport()->mapTo(panel, dibujado.topLeft()), dibujado.size()) : dibujado;
     const QFontMetrics metricas(caja->font());
     constexpr int kHolgura = 20;
     // The title carries the user's name, of any length: shortened to the

@@ -54,6 +54,15 @@ QString elegirRespaldo(QWidget* padre, const QString& titulo, const QString& pre
 }
 
 void restaurar(QWidget* padre, const QString& titulo, const QString& pregunta, void (*escribir)(const QString&)) {
+    // A database opened only for reading takes no restore, whatever the
+    // archive holds: said before one is chosen, and said alone, since the
+    // engine's refusal of the first row would name that row's member and
+    // line, as for a damaged archive.
+    if (!store::BDGranolex().causaSoloLectura().isEmpty()) {
+        platform::error(QStringLiteral("No se pudieron recuperar los datos: %1. No se modificó ningún dato.")
+                            .arg(store::causaEscrituraRechazada()));
+        return;
+    }
     const QString archivo = elegirRespaldo(padre, titulo, pregunta);
     if (archivo.isEmpty())
         return;

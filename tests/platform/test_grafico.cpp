@@ -2,6 +2,7 @@
 // value-to-pixel mapping, the after-draw hook, hover and pictures.
 
 #include "grafico.h"
+#include "pintura.h"
 
 #include <QAbstractAxis>
 #include <QChart>
@@ -22,9 +23,9 @@ using platform::Grafico;
 using platform::Serie;
 
 namespace {
-// Whether the series has an entry in the legend the chart draws.
+// Whether the series has an entry in the legend the chart draws (laid out
+// anew when asked for after a change).
 bool marcadorVisible(Grafico& g, Serie* s) {
-    QTest::qWait(20);
     for (const Grafico::EntradaLeyenda& e : g.leyenda().entradas)
         if (e.serie == s)
             return true;
@@ -161,7 +162,6 @@ private slots:
                 derecho = derecho || (e->alignment() == Qt::AlignRight);
             QCOMPARE(derecho, ejes[i] == EjeVertical::Derecho);
         }
-        QTest::qWait(20);
         QCOMPARE(textosLeyenda(g), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
     }
 
@@ -504,15 +504,19 @@ private slots:
         auto* eje = qobject_cast<QValueAxis*>(g.chart()->axes(Qt::Vertical).at(1));
         QCOMPARE(eje->tickInterval(), 10.0);
         QCOMPARE(eje->tickAnchor(), -190.0);
+        // The step is chosen again once the chart is laid out at its new
+        // size, which it is as it paints.
         g.resize(500, 260);
-        QTest::qWait(20);
+        QVERIFY(esperarPintura(&g));
+        QVERIFY2(g.chart()->plotArea().height() < 260, qPrintable(QString::number(g.chart()->plotArea().height())));
         const double paso = eje->tickInterval();
         QVERIFY2(g.chart()->plotArea().height() * paso / 400 >= QFontMetricsF(eje->labelsFont()).height(),
                  qPrintable(QString::number(paso)));
         QCOMPARE(std::fmod(eje->tickAnchor(), paso), 0.0);
         QCOMPARE(g.incremento(Eje::Derecho), 10.0);
         g.resize(500, 2400);
-        QTest::qWait(20);
+        QVERIFY(esperarPintura(&g));
+        QVERIFY(g.chart()->plotArea().height() > 2000);
         QCOMPARE(eje->tickInterval(), 10.0);
         QCOMPARE(eje->tickAnchor(), -190.0);
     }

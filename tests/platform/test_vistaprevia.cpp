@@ -45,7 +45,11 @@ std::unique_ptr<platform::VistaPrevia> abrir(bool ajustarAncho) {
     v->activateWindow();
     if (!QTest::qWaitForWindowActive(v.get()))
         return nullptr;
-    QTest::qWait(20);
+    // Showing puts the first page at the top by a queued call, which runs
+    // before the test moves anything.
+    QCoreApplication::processEvents();
+    if (!QTest::qWaitFor([&] { return v->etiquetaPagina->text() == QStringLiteral("Página 1 de 3"); }))
+        return nullptr;
     return v;
 }
 
@@ -99,11 +103,11 @@ private slots:
         QVERIFY(v);
         if (tamano.isValid()) {
             v->resize(tamano);
-            QTest::qWait(20);
+            QTRY_COMPARE(v->size(), tamano);
         }
         QScrollBar* barra = barraVertical(*v);
         QVERIFY(barra->maximum() > barra->minimum());
-        QCOMPARE(barra->value(), barra->minimum());
+        QTRY_COMPARE(barra->value(), barra->minimum());
         QCOMPARE(v->vista->currentPage(), 1);
         QCOMPARE(v->etiquetaPagina->text(), QStringLiteral("Página 1 de 3"));
     }
@@ -113,9 +117,12 @@ private slots:
         auto v = abrir(true);
         QVERIFY(v);
         v->accSiguiente->trigger();
-        QTest::qWait(20);
-        v->resize(v->size() + QSize(100, 0));
-        QTest::qWait(20);
+        QTRY_COMPARE(v->vista->currentPage(), 2);
+        const QSize mayor = v->size() + QSize(100, 0);
+        v->resize(mayor);
+        QTRY_COMPARE(v->size(), mayor);
+        // What the new size queues has run: the page stays.
+        QCoreApplication::processEvents();
         QCOMPARE(v->vista->currentPage(), 2);
     }
 

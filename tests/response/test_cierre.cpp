@@ -62,8 +62,6 @@ void cerrar(TFGrafico& v, const QString& forma) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     else
         v.close();
-    // A refused value takes the focus back once the event is over.
-    QTest::qWait(20);
 }
 
 void formas() {
@@ -102,7 +100,7 @@ private slots:
         auto v = abrir(f.analisis);
         escribir(*v, campoLlamado(*v, campo), texto);
         cerrar(*v, forma);
-        QVERIFY(!v->isVisible());
+        QTRY_VERIFY(!v->isVisible());
         QCOMPARE(guardado(f.analisis, campo), valor);
     }
 
@@ -116,15 +114,16 @@ private slots:
         escribir(*v, v->ENDispRef, QStringLiteral("30"));
         cerrar(*v, forma);
         QCOMPARE(tomarMensajes(), QStringList{kMinimo});
-        QVERIFY(v->isVisible());
+        // The focus comes back, the value selected, once the event is over.
         QTRY_COMPARE(QApplication::focusWidget(), v->ENDispRef);
-        QCOMPARE(v->ENDispRef->selectedText(), QStringLiteral("30"));
+        QTRY_COMPARE(v->ENDispRef->selectedText(), QStringLiteral("30"));
+        QVERIFY(v->isVisible());
         QCOMPARE(guardado(f.analisis, QStringLiteral("ENDispRef")), 40.0);
 
         QTest::keyClicks(v->ENDispRef, QStringLiteral("60"));
         cerrar(*v, forma);
         QVERIFY(tomarMensajes().isEmpty());
-        QVERIFY(!v->isVisible());
+        QTRY_VERIFY(!v->isVisible());
         QCOMPARE(guardado(f.analisis, QStringLiteral("ENDispRef")), 60.0);
     }
 
@@ -145,7 +144,7 @@ private slots:
         auto v = abrir(f.analisis);
         escribir(*v, campoLlamado(*v, campo), QString());
         cerrar(*v, forma);
-        QVERIFY(!v->isVisible());
+        QTRY_VERIFY(!v->isVisible());
         QCOMPARE(guardado(f.analisis, campo), antes);
     }
 };

@@ -11,6 +11,7 @@
 #include "grafico.h"
 #include "graficoampliado.h"
 #include "grilla.h"
+#include "pintura.h"
 #include "referencia.h"
 
 #include <QAbstractButton>
@@ -58,9 +59,8 @@ std::unique_ptr<TFGrafico> enPantalla(int analisis, const QSize& tamano) {
     v->setWindowState(Qt::WindowNoState);
     v->resize(tamano);
     v->show();
-    if (!QTest::qWaitForWindowExposed(v.get()))
+    if (!QTest::qWaitForWindowExposed(v.get()) || !esperarPintura(v.get()))
         return nullptr;
-    QTest::qWait(50);
     return v;
 }
 
@@ -335,7 +335,7 @@ private slots:
         g->setCurrentIndex(g->model()->index(1, 1));
         g->clearSelection();
         g->setFocus();
-        QTest::qWait(20);
+        QTRY_VERIFY(g->hasFocus());
         const QImage imagen = g->viewport()->grab().toImage();
         int columnas = 0;
         for (int c = 0; c < g->model()->columnCount(); ++c) {

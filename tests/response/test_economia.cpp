@@ -423,7 +423,12 @@ private slots:
         v->ECostoFert->clear();
         v->ENDispRef->setText(QStringLiteral("49"));
         v->ECostoFert->setFocus(Qt::MouseFocusReason);
-        QTest::qWait(100);
+        // The refused value gets the focus back, selected, once the event is
+        // over; a bounce would come as another queued call: those run too
+        // before the focus is looked at again.
+        QTRY_COMPARE(QApplication::focusWidget(), v->ENDispRef);
+        QTRY_COMPARE(v->ENDispRef->selectedText(), QStringLiteral("49"));
+        QCoreApplication::processEvents();
         QCOMPARE(tomarMensajes(), QStringList{kMinimo});
         QCOMPARE(QApplication::focusWidget(), v->ENDispRef);
         QCOMPARE(v->ENDispRef->selectedText(), QStringLiteral("49"));

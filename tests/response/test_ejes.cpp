@@ -12,6 +12,7 @@
 #include "fgrafico.h"
 #include "grafico.h"
 #include "graficoampliado.h"
+#include "pintura.h"
 #include "referencia.h"
 
 #include <QChart>
@@ -409,13 +410,13 @@ private slots:
         v.resize(tamano);
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
-        QTest::qWait(50);
+        QVERIFY(esperarPintura(&v));
         const QStringList rendimiento = textosDibujados(v.Grafico);
         const QStringList economico = textosDibujados(v.Grafico2);
         comprobarEtiquetas(v.Grafico, QStringLiteral("rendimiento"));
         comprobarEtiquetas(v.Grafico2, QStringLiteral("económico"));
         v.FormShow();
-        QTest::qWait(50);
+        QVERIFY(esperarPintura(&v));
         QCOMPARE(rendimiento, textosDibujados(v.Grafico));
         QCOMPARE(economico, textosDibujados(v.Grafico2));
         v.close();
@@ -437,12 +438,13 @@ private slots:
             int vistos = 0;
             QVERIFY(modal(abrirAmpliado, [&, g = g](QWidget* w) {
                 QVERIFY(QTest::qWaitForWindowExposed(w));
-                QTest::qWait(50);
+                QVERIFY(esperarPintura(w));
                 comprobarEtiquetas(g, w->objectName());
                 for (const QSize& tamano : {QSize(1366, 690), QSize(900, 500), QSize(1920, 1000)}) {
                     w->setWindowState(Qt::WindowNoState);
                     w->resize(tamano);
-                    QTest::qWait(50);
+                    QTRY_COMPARE(w->size(), tamano);
+                    QVERIFY(esperarPintura(w));
                     comprobarEtiquetas(g, w->objectName() + QStringLiteral(" %1").arg(tamano.width()));
                 }
                 ++vistos;

@@ -12,6 +12,7 @@
 #include "fgrafico.h"
 #include "grafico.h"
 #include "graficoampliado.h"
+#include "pintura.h"
 #include "referencia.h"
 
 #include <QChart>
@@ -106,7 +107,7 @@ private slots:
         v->setWindowState(Qt::WindowNoState);
         v->show();
         QVERIFY(QTest::qWaitForWindowExposed(v.get()));
-        QTest::qWait(20);
+        QVERIFY(esperarPintura(v.get()));
         QStringList entradas;
         for (const platform::Grafico::EntradaLeyenda& e : v->Grafico->leyenda().entradas)
             entradas.append(e.texto);

@@ -463,7 +463,9 @@ private slots:
             QVERIFY(calculadora);
         } else {
             QTest::mouseClick(v->ECostoFert, Qt::LeftButton);
-            QTest::qWait(50);
+            // A refused value gets the focus back once the event is over.
+            QWidget* const foco = mensajes.isEmpty() ? static_cast<QWidget*>(v->ECostoFert) : v->ENDispRef;
+            QTRY_COMPARE(QApplication::focusWidget(), foco);
         }
         QCOMPARE(tomarMensajes(), mensajes);
         QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRef")).toDouble(), guardado);

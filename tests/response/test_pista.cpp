@@ -10,6 +10,8 @@
 #include "pista.h"
 #include "referencia.h"
 
+#include <QChart>
+#include <QGraphicsLayout>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -40,12 +42,26 @@ QStringList lineasDe(const QPlainTextEdit* caja) {
     return caja->toPlainText().split(QLatin1Char('\n'));
 }
 
+// The rectangle a chart is drawn in, in its window: the view keeps a
+// margin around the chart, the view's colour, outside it.
+QRect rectanguloDibujado(platform::Grafico* g) {
+    QChart* c = g->chart();
+    QRectF r = c->mapRectToScene(c->rect());
+    qreal izquierda = 0, arriba = 0, derecha = 0, abajo = 0;
+    if (c->layout())
+        c->layout()->getContentsMargins(&izquierda, &arriba, &derecha, &abajo);
+    r.adjust(izquierda, arriba, -derecha, -abajo);
+    const QRect enVista(g->mapFromScene(r.topLeft()), r.size().toSize());
+    return {g->viewport()->mapTo(g->window(), enVista.topLeft()), enVista.size()};
+}
+
 // What keeps a hint box from showing whole over the chart under the
-// pointer: the box reaching past the chart, or a line longer than the box.
-QStringList pistaCortada(const QPlainTextEdit* caja, const QWidget* grafico) {
+// pointer: the box reaching past the chart as drawn, or a line longer than
+// the box.
+QStringList pistaCortada(const QPlainTextEdit* caja, platform::Grafico* grafico) {
     QStringList p;
     const QRect enGrafico(caja->parentWidget()->mapTo(grafico->window(), caja->pos()), caja->size());
-    const QRect graficoEnVentana(grafico->mapTo(grafico->window(), QPoint(0, 0)), grafico->size());
+    const QRect graficoEnVentana = rectanguloDibujado(grafico);
     if (!graficoEnVentana.contains(enGrafico))
         p << QStringLiteral("la caja (%1, %2) %3 x %4 sale del gráfico (%5, %6) %7 x %8")
                  .arg(enGrafico.x())
@@ -196,40 +212,71 @@ private slots:
         v->close();
     }
 
-    // A name of 150 characters without a blank (as the scenario dialog
-    // takes it) over a chart narrower than it: the box stays inside the
-    // chart, its title shortened in the middle, the level's suffix kept.
+    // A name of 150 characters, without a blank (as the scenario dialog
+    // takes it) or in words, over a chart narrower than it, the pointer at
+    // either edge of the chart: the box stays inside the chart as drawn, its
+    // title shortened in the middle, the level's suffix kept.
     void nombreLargoEntero_data() {
-        QTest::addColumn<int>("grafico"); // 1 yield, 2 economic, 3 the enlarged economic
-        QTest::addColumn<bool>("borde");  // pointer near the chart's right edge
-        QTest::newRow("rendimiento") << 1 << false;
-        QTest::newRow("rendimiento, borde derecho") << 1 << true;
-        QTest::newRow("económico, borde derecho") << 2 << true;
-        QTest::newRow("económico ampliado") << 3 << false;
-        QTest::newRow("económico ampliado, borde derecho") << 3 << true;
+        QTest::addColumn<int>("grafico"); // 1 yield, 2 economic, 3 the enlarged economic, 4 the enlarged yield
+        QTest::addColumn<int>("lado");    // pointer near the chart's left (-1) or right (1) edge, or in it (0)
+        QTest::addColumn<QString>("nombre");
+        const QString sinBlancos = QStringLiteral("Lote") + QString(140, u'W') + QStringLiteral("Fin123");
+        QString palabras = QStringLiteral("Lote La Esperanza, ensayo de fertilización con urea en el sur de Córdoba");
+        while (palabras.size() < 144)
+            palabras += QStringLiteral(" y más");
+        palabras = palabras.left(144) + QStringLiteral("Fin123");
+        const char* graficos[] = {"rendimiento", "económico", "económico ampliado", "rendimiento ampliado"};
+        for (int g = 1; g <= 4; ++g)
+            for (int lado : {-1, 0, 1})
+                for (const QString& nombre : {sinBlancos, palabras})
+                    QTest::addRow("%s, %s, %s", graficos[g - 1],
+                                  lado < 0   ? "borde izquierdo"
+                                  : lado > 0 ? "borde derecho"
+                                             : "adentro",
+                                  nombre == sinBlancos ? "sin blancos" : "en palabras")
+                        << g << lado << nombre;
     }
     void nombreLargoEntero() {
         QFETCH(int, grafico);
-        QFETCH(bool, borde);
-        const QString nombre = QStringLiteral("Lote") + QString(140, u'W') + QStringLiteral("Fin123");
+        QFETCH(int, lado);
+        QFETCH(QString, nombre);
         QCOMPARE(nombre.size(), 150);
         auto v = abrirEnPantalla(nombre);
         QVERIFY(v);
         platform::Grafico* g = grafico == 1 ? v->Grafico : v->Grafico2;
         QPlainTextEdit* caja = v->labHint;
-        if (grafico == 3) {
-            frmGraficoAnalisis->resize(1366, 690);
-            frmGraficoAnalisis->show();
-            QVERIFY(QTest::qWaitForWindowExposed(frmGraficoAnalisis));
-            g = frmGraficoAnalisis->graficoAnalisis;
-            caja = frmGraficoAnalisis->labhint;
+        VentanaAmpliada* ampliada = grafico == 3   ? static_cast<VentanaAmpliada*>(frmGraficoAnalisis)
+                                    : grafico == 4 ? static_cast<VentanaAmpliada*>(frmGraficoAmpliado)
+                                                   : nullptr;
+        if (ampliada) {
+            ampliada->resize(1366, 690);
+            ampliada->show();
+            QVERIFY(QTest::qWaitForWindowExposed(ampliada));
+            g = grafico == 3 ? frmGraficoAnalisis->graficoAnalisis : frmGraficoAmpliado->graficoRendimiento;
+            caja = ampliada->labhint;
         }
-        platform::Serie* p80 = g->serie(grafico == 1 ? 2 : 0);
+        platform::Serie* p80 = g->serie(grafico == 1 || grafico == 4 ? 2 : 0);
         QVERIFY(p80);
-        const QPoint pixel(borde ? g->viewport()->width() - 5 : 60, 120);
+        const QRect dibujado(g->viewport()->mapFrom(g->window(), rectanguloDibujado(g).topLeft()),
+                             rectanguloDibujado(g).size());
+        // The rectangle is the chart's, as the screen shows it: its
+        // background inside, the view's margin just outside.
+        const QImage antes = g->viewport()->grab().toImage();
+        const int medio = dibujado.center().y();
+        QCOMPARE(antes.pixelColor(dibujado.left(), medio), g->colorFondo());
+        QVERIFY(antes.pixelColor(dibujado.left() - 1, medio) != g->colorFondo());
+        QCOMPARE(antes.pixelColor(dibujado.right(), medio), g->colorFondo());
+        QVERIFY(antes.pixelColor(dibujado.right() + 1, medio) != g->colorFondo());
+        const QPoint pixel(lado < 0   ? dibujado.left() + 5
+                           : lado > 0 ? dibujado.right() - 5
+                                      : dibujado.left() + 60,
+                           120);
         if (grafico == 3) {
             frmGraficoAnalisis->ManejadorEntraSerie2(p80);
             frmGraficoAnalisis->graficoAnalisisMouseMove(pixel);
+        } else if (grafico == 4) {
+            frmGraficoAmpliado->ManejadorEntraSerie(p80);
+            frmGraficoAmpliado->graficoRendimientoMouseMove(pixel);
         } else {
             v->ManejadorEntraSerie(p80);
             grafico == 1 ? v->GraficoMouseMove(pixel) : v->Grafico2MouseMove(pixel);
@@ -241,12 +288,12 @@ private slots:
         const QStringList cortes = pistaCortada(caja, g);
         QVERIFY2(cortes.isEmpty(), qPrintable(cortes.join(QStringLiteral("; "))));
         const QString titulo = lineasDe(caja)[0];
-        QVERIFY2(titulo.startsWith(QStringLiteral("LoteWWW")), qPrintable(titulo));
+        QVERIFY2(titulo.startsWith(nombre.left(7)), qPrintable(titulo));
         QVERIFY2(titulo.endsWith(QStringLiteral("Fin123") + pista::textoHint(QString(), p80->tag())),
                  qPrintable(titulo));
         QVERIFY2(titulo.contains(QChar(0x2026)), qPrintable(titulo));
-        if (grafico == 3)
-            frmGraficoAnalisis->hide();
+        if (ampliada)
+            ampliada->hide();
         v->close();
     }
 

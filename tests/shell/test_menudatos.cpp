@@ -11,6 +11,7 @@
 #include "principal.h"
 #include "progreso.h"
 #include "respaldo.h"
+#include "sololectura.h"
 
 #include <QAction>
 #include <QApplication>
@@ -262,6 +263,66 @@ private slots:
         QCOMPARE(cantidad("Analisis"), 1);
     }
 
+    // A restore the database cannot take says so first and alone, before
+    // the archive is read: a message naming a member or a line reads as a
+    // damaged backup. The database keeps every byte.
+    void recuperarSinPoderEscribir_data() {
+        QTest::addColumn<bool>("reemplazar");
+        QTest::addColumn<bool>("soloLectura"); // else held by another program
+        for (bool soloLectura : {true, false})
+            for (bool reemplazar : {true, false})
+                QTest::addRow("%s, %s", soloLectura ? "solo lectura" : "en uso por otro",
+                              reemplazar ? "reemplazar" : "agregar")
+                    << reemplazar << soloLectura;
+    }
+    void recuperarSinPoderEscribir() {
+        QFETCH(bool, reemplazar);
+        QFETCH(bool, soloLectura);
+        const QString copia = carpeta->archivo("copia.zip");
+        store::respaldo::guardarRespaldo(copia);
+        std::unique_ptr<BaseSoloLectura> ro;
+        QString causa;
+        if (soloLectura) {
+            ro = std::make_unique<BaseSoloLectura>(carpeta->ruta());
+            QVERIFY2(ro->falla().isEmpty(), qPrintable(ro->falla()));
+            causa = store::causaEscrituraRechazada();
+        } else {
+            causa = QStringLiteral("la base de datos está en uso por otro programa (detalle: database is locked)");
+        }
+        QFile base(carpeta->archivo("zeagron2.mdb"));
+        QVERIFY(base.open(QIODevice::ReadOnly));
+        const QByteArray antes = base.readAll();
+        base.close();
+        QAction* accion = reemplazar ? ventana->Reemplazartodoslosexistentes1 : ventana->Agregaraexistentes1;
+        if (soloLectura) {
+            // Known from the opening: no archive to choose, nothing to confirm.
+            accion->trigger();
+        } else {
+            dialogos().archivos.enqueue(copia);
+            dialogos().respuestas.enqueue(true);
+            {
+                QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "otra");
+                otra.setDatabaseName(carpeta->archivo("zeagron2.mdb"));
+                QVERIFY(otra.open());
+                QSqlQuery q(otra);
+                QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+                accion->trigger();
+                QVERIFY(q.exec("ROLLBACK"));
+                q.finish();
+                otra.close();
+            }
+            QSqlDatabase::removeDatabase("otra");
+        }
+        QCOMPARE(dialogos().textos(),
+                 QStringList{
+                     QStringLiteral("No se pudieron recuperar los datos: %1. No se modificó ningún dato.").arg(causa)});
+        QCOMPARE(dialogos().titulosArchivo.size(), soloLectura ? 0 : 1);
+        QVERIFY(dialogos().inesperados.isEmpty());
+        QVERIFY(base.open(QIODevice::ReadOnly));
+        QVERIFY(base.readAll() == antes);
+        QCOMPARE(cantidad("Analisis"), 1);
+    }
+
     void importarConVentanaDeProgreso() {
         const QString dat = carpeta->archivo("data/nucleos.dat");
         dialogos().archivos.enqueue(dat);
@@ -381,13 +442,19 @@ private slots:
     void avisoMientrasEspera() {
         instalarAvisoEspera();
         QWidget* aviso = nullptr;
-        QTimer::singleShot(700, ventana.get(), [&] {
+        // Looked for while the wait lets events run, until it shows.
+        QTimer mirar;
+        mirar.setInterval(20);
+        QObject::connect(&mirar, &QTimer::timeout, [&] {
+            if (aviso)
+                return;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->objectName() == "AvisoEspera" && w->isVisible())
                     aviso = w;
             if (aviso && qEnvironmentVariableIsSet("ZEAGRON_CAPTURAS"))
                 aviso->grab().save(qEnvironmentVariable("ZEAGRON_CAPTURAS") + "/aviso.png");
         });
+        mirar.start();
         {
             QSqlDatabase otra = QSqlDatabase::addDatabase("QSQLITE", "otra");
             otra.setDatabaseName(carpeta->archivo("zeagron2.mdb"));
@@ -399,6 +466,7 @@ private slots:
             q.finish();
             otra.close();
         }
+        mirar.stop();
         QSqlDatabase::removeDatabase("otra");
         store::fijarAvisoEspera({});
         QVERIFY(aviso);

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -71,6 +72,10 @@ private slots:
         QCOMPARE(frmAcercade->parent(), FMain);
         TFManual* const manual = FManual;
         FMain->repaint();
+        // Neither a later paint nor the fallback timer makes them again: no
+        // event tells of a thing not done, so the wait runs past the
+        // fallback's time (a late timer is delivered within the wait all the
+        // same, as it falls due before the wait ends).
         QTest::qWait(kEsperaVentanasSecundarias + 100);
         QCOMPARE(FManual, manual);
     }
@@ -80,10 +85,13 @@ private slots:
     void ventanasSecundariasSinPrimerCuadro() {
         CarpetaPrograma carpeta(false);
         CrearVentanaPrincipal();
+        QElapsedTimer reloj;
+        reloj.start();
         CrearVentanasTrasPrimerCuadro();
-        QTest::qWait(kEsperaVentanasSecundarias / 2);
         QVERIFY(!FManual);
-        QTRY_VERIFY_WITH_TIMEOUT(FManual != nullptr, 2 * kEsperaVentanasSecundarias);
+        QTRY_VERIFY_WITH_TIMEOUT(FManual != nullptr, 5 * kEsperaVentanasSecundarias);
+        // Not before their time: a busy machine can only make them later.
+        QVERIFY2(reloj.elapsed() >= kEsperaVentanasSecundarias / 2, qPrintable(QString::number(reloj.elapsed())));
         QVERIFY(frmGraficoAmpliado && frmGraficoAnalisis && frmAcercade && FrmCalculadora);
     }
 
