@@ -69,7 +69,7 @@ public:
                 return Cerrojo::Imposible;
             if (!esperar || !esperar(veces))
                 return Cerrojo::Ocupado;
-            // Two starts let go and try again in step would meet again.
+            // Two starts that let go and tried again in step would meet again.
             QThread::usleep(QRandomGenerator::global()->bounded(2000u));
         }
     }
