@@ -225,10 +225,10 @@ const QByteArray kMagiaDiario = QByteArray::fromHex("d9d505f920a163d7");
 // A journal beside the database a crash left: an instance killed inside a
 // commit that changes every curve (the folder's database may be a link to
 // archivo). With ajeno, a copy of the file taken two commits before is then
-// put in its place: the journal is not its own, and its pages do not fit it. Leaves in esperado what the
-// folder must hold once the journal is rolled back or set aside, and in
-// diario the journal's bytes. The folder's database is open on entry,
-// closed on return.
+// put in its place: the journal is not its own, and its pages do not fit
+// it. Leaves in esperado what the folder must hold once the journal is
+// rolled back or set aside, and in diario the journal's bytes. The folder's
+// database is open on entry, closed on return.
 void dejarDiario(const QString& carpeta, const QString& archivo, bool ajeno, const QString& corte, QString* esperado,
                  QByteArray* diario) {
     *esperado = todoComoTexto();
