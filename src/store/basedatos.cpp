@@ -112,6 +112,14 @@ QSqlDatabase conectar(const QString& ruta, const QString& parametros) {
     return bd;
 }
 
+// The database held by another program past the wait.
+ErrorBaseDatos enUso(const QString& nativo, const QString& detalle) {
+    return ErrorBaseDatos(conDetalle(
+        QStringLiteral("La base de datos \"%1\" está en uso por otro programa; ciérrelo y vuelva a intentarlo")
+            .arg(nativo),
+        detalle));
+}
+
 // A file that is not a database opens without complaint and fails at the
 // first statement: this probes it. No error when it reads.
 QSqlError probar(const QSqlDatabase& bd) {
@@ -144,9 +152,19 @@ void Conexion::abrir(const QString& archivo) {
     else if (!info.isWritable())
         causa = QStringLiteral("el archivo \"%1\" no permite escribir").arg(nativo);
     bool escritura = causa.isEmpty();
-    if (escritura)
-        if (const QString apartado = diario::apartarAjeno(ruta); !apartado.isEmpty())
-            avisos_ << apartado;
+    if (escritura) {
+        // A journal beside the file is waited for as the shared connection
+        // waits for a file another program holds.
+        const auto esperar = [](int veces) {
+            return esperarOcupada(reinterpret_cast<void*>(intptr_t(kEsperaOcupada)), veces) != 0;
+        };
+        try {
+            if (const QString apartado = diario::apartarAjeno(ruta, esperar); !apartado.isEmpty())
+                avisos_ << apartado;
+        } catch (const diario::Ocupada& e) {
+            throw enUso(nativo, e.mensaje());
+        }
+    }
 
     QSqlDatabase bd = conectar(ruta, escritura ? QStringLiteral("mode=rw") : QStringLiteral("mode=ro"));
     QSqlError error = probar(bd);
@@ -162,11 +180,7 @@ void Conexion::abrir(const QString& archivo) {
     if (error.isValid()) {
         bd.close();
         if (enUsoPorOtro(error))
-            throw ErrorBaseDatos(
-                conDetalle(QStringLiteral("La base de datos \"%1\" está en uso por otro programa; ciérrelo y vuelva a "
-                                          "intentarlo")
-                               .arg(nativo),
-                           describir(error)));
+            throw enUso(nativo, describir(error));
         const int c = codigoSqlite(error) & 0xFF;
         if (!escritura && (c == SQLITE_CANTOPEN || c == SQLITE_READONLY || c == SQLITE_PERM))
             throw ErrorBaseDatos(
@@ -192,11 +206,7 @@ void Conexion::abrir(const QString& archivo) {
             bd = conectar(ruta, QStringLiteral("mode=ro"));
             if (const QSqlError e = probar(bd); e.isValid()) {
                 bd.close();
-                throw ErrorBaseDatos(conDetalle(
-                    QStringLiteral("La base de datos \"%1\" está en uso por otro programa; ciérrelo y vuelva a "
-                                   "intentarlo")
-                        .arg(nativo),
-                    describir(e)));
+                throw enUso(nativo, describir(e));
             }
             escritura = false;
             causa = QStringLiteral("otro programa la tiene abierta en el modo de registro de una versión anterior; "

@@ -51,7 +51,9 @@ void fijarAvisoEspera(std::function<bool(int ms)> aviso);
 // (progress handler, limits, collations); null when there is none.
 sqlite3* manejador(const QSqlDatabase& bd);
 // Every commit synced with its folder, and transactions kept off the file
-// until they commit. For each connection that writes the database.
+// until they commit (bulk work lets its pages out only once the first page
+// is journaled: TransaccionLote). For each connection that writes the
+// database.
 void fijarEscrituraSegura(const QSqlDatabase& bd);
 // Waits up to ms for a file another program holds, telling the wait notice.
 void esperarSiOcupada(const QSqlDatabase& bd, int ms);
@@ -61,10 +63,13 @@ void esperarSiOcupada(const QSqlDatabase& bd, int ms);
 // with the rollback journal and synchronous=EXTRA: every commit reported done
 // is in the file itself and outlives a crash or a power cut, and the file
 // alone is the whole database between transactions. A journal that a crash
-// left beside it is played back only onto the file it belongs to (see
-// diario.h). Where the folder or the file allows no writing, or another
-// program holds a file an earlier version left with a write-ahead log, the
-// database is opened only for reading, and the engine refuses every write.
+// left beside it is judged before the engine could play it, and set aside
+// when the file is told not to be its own (diario.h says what cannot be
+// told); while another program holds the file, opening waits for it, then
+// refuses the file as in use. Where the folder or the file allows no
+// writing, or another program holds a file an earlier version left with a
+// write-ahead log, the database is opened only for reading, and the engine
+// refuses every write.
 class Conexion {
 public:
     static inline const QString kNombre = QStringLiteral("BDGranolex");

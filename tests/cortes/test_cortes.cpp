@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +67,10 @@ int correrHijo(const QStringList& args) {
 }
 
 // ---- The parent. -------------------------------------------------------------
+
+// The name of a file set aside: its own, then the date and time it was set
+// aside, then a number when two were set aside in the same second.
+const QRegularExpression apartado(QStringLiteral("\\.\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(-\\d+)?$"));
 
 void cerrar() {
     tabEstado().cerrar();
@@ -207,7 +212,7 @@ private slots:
                 QVERIFY2(ahora == antes || ahora == despues, qPrintable(donde + QStringLiteral(": a medias")));
             cerrar();
             for (const QString& n2 : QDir(carpeta.ruta()).entryList(QDir::Files | QDir::Hidden))
-                QVERIFY2(!n2.contains(QStringLiteral(".20")), qPrintable(donde + QStringLiteral(": ") + n2));
+                QVERIFY2(!n2.contains(apartado), qPrintable(donde + QStringLiteral(": ") + n2));
         }
         qInfo("%s: %d cortes de %lld operaciones", qPrintable(operacion), vistos, qlonglong(traza.size()));
     }

@@ -21,6 +21,7 @@
 
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -210,6 +211,23 @@ static void antesEn(const char* tipo, int dirfd, const char* nombre) {
         antes(tipo, ruta);
 }
 
+/* A lock on a file in the folder: a rule of kind "lock" or "busy" kills or
+ * holds the process here, with no count and no trace. */
+static void enCerrojo(const char* tipo, int fd) {
+    char ruta[4096];
+    preparar();
+    if (regla.accion == NINGUNA || strcmp(regla.tipo, tipo) != 0 || !largoCarpeta || !rutaDeFd(fd, ruta, sizeof ruta) ||
+        !enCarpeta(ruta) || !terminaEn(nombreEn(ruta), regla.sufijo) || ++regla.vistas != regla.n)
+        return;
+    if (regla.accion == MATAR)
+        kill(getpid(), SIGKILL);
+    escribirTodo(1, "pausado\n", 8);
+    struct stat st;
+    const struct timespec paso = {0, 1000 * 1000};
+    while (!seguir[0] || syscall(SYS_newfstatat, AT_FDCWD, seguir, &st, 0) != 0)
+        nanosleep(&paso, NULL);
+}
+
 #define SIGUIENTE(nombre, devuelve, argumentos)                                                                        \
     static devuelve(*real) argumentos = NULL;                                                                          \
     if (!real)                                                                                                         \
@@ -331,4 +349,37 @@ int linkat(int dv, const char* viejo, int dn, const char* nuevo, int flags) {
     SIGUIENTE("linkat", int, (int, const char*, int, const char*, int));
     antesDeRenombrar(dv, viejo, dn, nuevo);
     return real(dv, viejo, dn, nuevo, flags);
+}
+
+/* The engine's locks are fcntl record locks: F_SETLK, asked without waiting. */
+static int cerrojo(int (*real)(int, int, ...), int fd, int cmd, void* arg) {
+    const int pide = cmd == F_SETLK || cmd == F_SETLKW || cmd == F_OFD_SETLK || cmd == F_OFD_SETLKW;
+    const struct flock* l = (const struct flock*)arg;
+    if (pide && l && l->l_type == F_WRLCK)
+        enCerrojo("lock", fd);
+    const int r = real(fd, cmd, arg);
+    if (pide && r != 0 && (errno == EAGAIN || errno == EACCES) && l && l->l_type != F_UNLCK) {
+        const int e = errno;
+        enCerrojo("busy", fd);
+        errno = e;
+    }
+    return r;
+}
+
+int fcntl(int fd, int cmd, ...) {
+    SIGUIENTE("fcntl", int, (int, int, ...));
+    va_list a;
+    va_start(a, cmd);
+    void* arg = va_arg(a, void*);
+    va_end(a);
+    return cerrojo(real, fd, cmd, arg);
+}
+
+int fcntl64(int fd, int cmd, ...) {
+    SIGUIENTE("fcntl64", int, (int, int, ...));
+    va_list a;
+    va_start(a, cmd);
+    void* arg = va_arg(a, void*);
+    va_end(a);
+    return cerrojo(real, fd, cmd, arg);
 }

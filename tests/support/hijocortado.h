@@ -2,7 +2,7 @@
 // A child process of a test, run with the file-operation stops preloaded
 // (support/cortes.c): killed before a chosen write, sync, truncation,
 // unlink or rename in one folder, or held there, with a trace of every such
-// operation in order. The child is the test's own executable, started with
+// operation in order; or held at a lock on one of its files. The child is the test's own executable, started with
 // "--hijo" and the arguments the test gives; it talks to the parent in lines
 // on its standard output.
 
@@ -20,7 +20,7 @@ public:
     HijoCortado& operator=(const HijoCortado&) = delete;
 
     // Starts the child with a rule in force from its first operation
-    // ("matar * * 12", "pausar rename -sesion 2"; empty for none).
+    // ("matar * * 12", "pausar lock zeagron2.mdb 1"; empty for none).
     bool iniciar(const QStringList& argumentos, const QString& regla = {});
     // Waits for one of these lines (the first that comes); empty when the
     // child ended or the wait ran out first. Every line read is kept.
