@@ -9,16 +9,22 @@
 #include "calculadorh.h"
 #include "carpetaprograma.h"
 #include "datosprueba.h"
+#include "nuevoanalisis.h"
 #include "perfilhidrico.h"
 #include "sololectura.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include <functional>
 #include <memory>
 
 using namespace perfilhidrico;
@@ -29,6 +35,100 @@ namespace {
 // A refused write said as the program says it: the cause first.
 bool esRechazo(const QString& texto, const QString& causa) {
     return texto.startsWith(causa, Qt::CaseInsensitive);
+}
+
+// Notes, for each message box that comes up, whether the window watched was
+// still on the screen: a refusal said after a closing comes once the window
+// has gone.
+class Testigo : public QObject {
+public:
+    explicit Testigo(QWidget* ventana) : ventana_(ventana) { qApp->installEventFilter(this); }
+    ~Testigo() override { qApp->removeEventFilter(this); }
+    QList<bool> conVentana;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show && qobject_cast<QMessageBox*>(objeto))
+            conVentana.append(ventana_ && ventana_->isVisible());
+        return false;
+    }
+
+private:
+    QPointer<QWidget> ventana_;
+};
+
+// Runs a function when a modal box blocks the window.
+class AlBloquearse : public QObject {
+public:
+    AlBloquearse(QWindow* ventana, std::function<void()> accion) : ventana_(ventana), accion_(std::move(accion)) {
+        ventana_->installEventFilter(this);
+    }
+    ~AlBloquearse() override {
+        if (ventana_)
+            ventana_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::WindowBlocked)
+            accion_();
+        return false;
+    }
+
+private:
+    QPointer<QWindow> ventana_;
+    std::function<void()> accion_;
+};
+
+// The button comes up where it went down, delivered as the desktop
+// delivers it and nothing more: the events this sets going are left to the
+// loop that runs then (a box's own, if one is up).
+void soltarBoton(QWindow* ventana, QPoint p) {
+    QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, false);
+    QTest::lastMouseTimestamp += 1;
+    qt_handleMouseEvent(ventana, p, ventana->mapToGlobal(QPointF(p)), QTestPrivate::qtestMouseButtons, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, {}, QTest::lastMouseTimestamp);
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
+// A click as a hand gives it, through the window as the desktop delivers
+// it: the button goes down, the program runs what the press set going, and
+// the button comes up. A box that comes up meanwhile is on the screen when
+// the hand lets go, and the window under it never gets the release: the
+// click is lost, as it is for a user.
+void clicDeMano(QWidget* boton) {
+    QWindow* ventana = boton->window()->windowHandle();
+    const QPoint p = boton->mapTo(boton->window(), boton->rect().center());
+    bool suelto = false;
+    const auto soltar = [&] {
+        if (suelto)
+            return;
+        suelto = true;
+        soltarBoton(ventana, p);
+    };
+    AlBloquearse bloqueo(ventana, soltar);
+    QTest::mousePress(ventana, Qt::LeftButton, {}, p);
+    QCoreApplication::processEvents();
+    soltar();
+}
+
+// Shows the window modally and runs accion once it is up and active. A
+// window that has not closed 20 s later is closed here: false.
+bool mostrarModal(QDialog& d, const std::function<void()>& accion) {
+    QTimer::singleShot(0, &d, [&] {
+        d.activateWindow();
+        if (!QTest::qWaitForWindowActive(&d)) {
+            d.QDialog::done(QDialog::Rejected);
+            return;
+        }
+        accion();
+    });
+    QTimer guardia;
+    guardia.setSingleShot(true);
+    QObject::connect(&guardia, &QTimer::timeout, &d, [&] { d.QDialog::done(QDialog::Rejected); });
+    guardia.start(20000);
+    d.exec();
+    return guardia.isActive();
 }
 
 } // namespace
@@ -140,6 +240,77 @@ private slots:
         QTest::qWait(200); // a second box would come now; nothing to wait on
         QCOMPARE(cajas.textos.size(), 1);
         QVERIFY2(esRechazo(cajas.textos.first(), esperado), qPrintable(cajas.textos.first()));
+    }
+
+    // The analysis editor of a stored analysis saves its name and its
+    // observations as the user leaves them: a new text, then Tab and a click
+    // on "Salir"; a click on "Salir" straight away (the press takes the
+    // focus); Esc or the close box with the focus still in the field; Tab,
+    // back into the field, and Esc.
+    void editorDeAnalisis_data() {
+        QTest::addColumn<QString>("causa");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("como");
+        for (const char* causa : {"solo lectura", "retenida por otro programa"})
+            for (const char* campo : {"nombre", "observaciones"})
+                for (const char* como : {"Tab y Salir", "Salir", "Esc", "cuadro de cierre", "Tab, vuelta y Esc"})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(causa, campo, como)))
+                        << causa << campo << como;
+    }
+    void editorDeAnalisis() {
+        QFETCH(QString, causa);
+        QFETCH(QString, campo);
+        QFETCH(QString, como);
+        const qint64 a = prueba::crearAnalisis(QStringLiteral("Campo"), QStringLiteral("Notas"));
+        const QString esperado = impedirEscritura(causa);
+        QVERIFY2(!esperado.isEmpty(), "no se pudo impedir la escritura");
+        CajasReales cajas;
+
+        TFNuevoAnalisis e;
+        e.AnalisisID = a;
+        e.Edicion = true;
+        e.ENombreAnalisis->setText(QStringLiteral("Campo"));
+        e.MObservaciones->setPlainText(QStringLiteral("Notas"));
+        const bool nombre = campo == "nombre";
+        QWidget* control = nombre ? static_cast<QWidget*>(e.ENombreAnalisis) : e.MObservaciones;
+        const QString escrito = nombre ? QStringLiteral("Campo norte") : QStringLiteral("Notas del lote");
+        const auto mostrado = [&] { return nombre ? e.ENombreAnalisis->text() : e.MObservaciones->toPlainText(); };
+        Testigo testigo(&e);
+        bool hecho = false;
+        const bool cerrada = mostrarModal(e, [&] {
+            control->setFocus();
+            if (nombre)
+                e.ENombreAnalisis->selectAll();
+            else
+                e.MObservaciones->selectAll();
+            QTest::keyClicks(control, escrito);
+            if (como.startsWith("Tab")) {
+                QTest::keyClick(control, Qt::Key_Tab);
+                if (!QTest::qWaitFor([&] { return !cajas.textos.isEmpty(); }))
+                    return;
+            }
+            if (como.endsWith("Salir")) {
+                clicDeMano(e.BCancelar);
+            } else if (como == "cuadro de cierre") {
+                e.close();
+            } else {
+                if (como.contains("vuelta"))
+                    QTest::mouseClick(control, Qt::LeftButton);
+                QTest::keyClick(e.focusWidget() ? e.focusWidget() : &e, Qt::Key_Escape);
+            }
+            hecho = true;
+        });
+        QVERIFY(hecho);
+        QVERIFY2(cerrada, "la ventana no se cerró");
+        QVERIFY(!e.isVisible());
+        QCOMPARE(mostrado(), escrito);
+        QTRY_VERIFY(!cajas.textos.isEmpty());
+        QTest::qWait(200); // a second box would come now; nothing to wait on
+        QCOMPARE(cajas.textos.size(), 1);
+        QVERIFY2(esRechazo(cajas.textos.first(), esperado), qPrintable(cajas.textos.first()));
+        // Left by closing, the field's refusal is said once the window is gone.
+        if (!como.startsWith("Tab"))
+            QCOMPARE(testigo.conVentana, QList<bool>{false});
     }
 };
 
