@@ -2,18 +2,26 @@
 // desktop's own message boxes (each runs its event loop, answered from
 // inside it as a click would): the refusal is said once, after the event
 // that caused it, the window closes and the program lives on. Two causes: a
-// database opened only for reading, and one another program holds.
+// database opened only for reading, and one another program holds. Windows
+// that write nothing as they close close all the same, without a box.
 
 #include "basedatos.h"
 #include "cajasreales.h"
 #include "calculadorh.h"
 #include "carpetaprograma.h"
+#include "consulta.h"
 #include "datosprueba.h"
+#include "escenarionucleo.h"
+#include "escenariopaisaje.h"
+#include "estado.h"
+#include "listaanalisis.h"
+#include "mapasdeprueba.h"
 #include "nuevoanalisis.h"
 #include "perfilhidrico.h"
 #include "sololectura.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -311,6 +319,165 @@ private slots:
         // Left by closing, the field's refusal is said once the window is gone.
         if (!como.startsWith("Tab"))
             QCOMPARE(testigo.conVentana, QList<bool>{false});
+    }
+
+    // The núcleo picker stores the región shown as it closes: with a región
+    // chosen and the pointer over a núcleo, each way of closing it. A read-only
+    // session keeps the región for itself without a word; a database held by
+    // another program refuses it once, after the window has gone, and a
+    // second closing with nothing chosen says nothing more.
+    void selectorDeNucleo_data() {
+        QTest::addColumn<QString>("causa");
+        QTest::addColumn<QString>("como");
+        for (const char* causa : {"solo lectura", "retenida por otro programa"})
+            for (const char* como : {"clic en un núcleo", "Salir", "Esc", "cuadro de cierre", "Esc y otra vez Esc"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(causa, como))) << causa << como;
+    }
+    void selectorDeNucleo() {
+        QFETCH(QString, causa);
+        QFETCH(QString, como);
+        using namespace pruebamapas;
+        instalar();
+        store::ejecutar(QStringLiteral("UPDATE Estado SET RegionId = ?"), {kRegionNorte});
+        tabEstado().refrescar();
+        const QString esperado = impedirEscritura(causa);
+        QVERIFY2(!esperado.isEmpty(), "no se pudo impedir la escritura");
+        CajasReales cajas;
+
+        int elegido = -1;
+        {
+            TFEscenarioNucleo v;
+            Testigo testigo(&v);
+            bool hecho = false;
+            const bool cerrada = mostrarModal(v, [&] {
+                elegirEnLista(v.cboRegion, v.cboRegion->findData(kRegionSur));
+                mover(v.imgMapa, QPoint(20, 20));
+                if (como == "clic en un núcleo")
+                    clic(v.imgMapa, QPoint(20, 20));
+                else if (como == "Salir")
+                    clicDeMano(v.Button1);
+                else if (como.startsWith("Esc"))
+                    QTest::keyClick(&v, Qt::Key_Escape);
+                else
+                    v.close();
+                hecho = true;
+            });
+            QVERIFY(hecho);
+            QVERIFY2(cerrada, "la ventana no se cerró");
+            elegido = v.NucleoID;
+            if (causa == "solo lectura") {
+                QTest::qWait(200); // a box would come now; nothing to wait on
+                QCOMPARE(cajas.textos, QStringList());
+            } else {
+                QTRY_VERIFY(!cajas.textos.isEmpty());
+                QVERIFY2(esRechazo(cajas.textos.first(), esperado), qPrintable(cajas.textos.first()));
+                QCOMPARE(testigo.conVentana, QList<bool>{false});
+            }
+        }
+        QCOMPARE(elegido, como == "clic en un núcleo" || como == "cuadro de cierre" ? int(kRojas) : 0);
+        if (como.contains("otra vez")) {
+            TFEscenarioNucleo otra;
+            QVERIFY(mostrarModal(otra, [&] { QTest::keyClick(&otra, Qt::Key_Escape); }));
+            QCOMPARE(otra.cboRegion->currentText(), QStringLiteral("Prueba Sur"));
+        }
+        QTest::qWait(200); // a second box would come now; nothing to wait on
+        QCOMPARE(cajas.textos.size(), causa == "solo lectura" ? 0 : 1);
+    }
+
+    // The scenario dialog as a user meets it: a núcleo chosen on the región
+    // map, whose closing may be refused; the dialog stays with the núcleo,
+    // then closes by Esc.
+    void escenarioConSelectorDeNucleo_data() {
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("solo lectura") << "solo lectura";
+        QTest::newRow("retenida por otro programa") << "retenida por otro programa";
+    }
+    void escenarioConSelectorDeNucleo() {
+        QFETCH(QString, causa);
+        using namespace pruebamapas;
+        instalar();
+        const QString esperado = impedirEscritura(causa);
+        QVERIFY2(!esperado.isEmpty(), "no se pudo impedir la escritura");
+        CajasReales cajas;
+
+        TFEscenario d;
+        bool elegido = false;
+        const bool cerrada = mostrarModal(d, [&] {
+            QPointer<QDialog> selector;
+            QTimer::singleShot(0, &d, [&] {
+                selector = qobject_cast<TFEscenarioNucleo*>(QApplication::activeModalWidget());
+                if (!selector)
+                    return;
+                auto* v = static_cast<TFEscenarioNucleo*>(selector.data());
+                elegirEnLista(v->cboRegion, v->cboRegion->findData(kRegionSur));
+                clic(v->imgMapa, QPoint(20, 20));
+            });
+            d.Button3->click();
+            if (selector && selector->isVisible())
+                selector->QDialog::done(QDialog::Rejected); // never left waiting
+            elegido = d.NucleoID == kRojas && d.panNucleo->title() == QStringLiteral("Prueba Rojas");
+            if (causa != "solo lectura" && !QTest::qWaitFor([&] { return !cajas.textos.isEmpty(); }))
+                return;
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        QVERIFY(elegido);
+        QVERIFY2(cerrada, "la ventana no se cerró");
+        QTest::qWait(200); // a box would come now; nothing to wait on
+        QCOMPARE(cajas.textos.size(), causa == "solo lectura" ? 0 : 1);
+        if (!cajas.textos.isEmpty())
+            QVERIFY2(esRechazo(cajas.textos.first(), esperado), qPrintable(cajas.textos.first()));
+    }
+
+    // Windows that write nothing as they close: each way of closing them
+    // closes them, and no box comes.
+    void ventanasSinEscritura_data() {
+        QTest::addColumn<QString>("causa");
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<QString>("como");
+        for (const char* causa : {"solo lectura", "retenida por otro programa"})
+            for (const char* ventana : {"lista de análisis", "escenario", "selector de paisaje"})
+                for (const char* como : {"botón", "Esc", "cuadro de cierre"})
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(causa, ventana, como)))
+                        << causa << ventana << como;
+    }
+    void ventanasSinEscritura() {
+        QFETCH(QString, causa);
+        QFETCH(QString, ventana);
+        QFETCH(QString, como);
+        prueba::crearEscenario(prueba::crearAnalisis(QStringLiteral("Campo"), QStringLiteral("Notas")),
+                               QStringLiteral("Uno"));
+        const QString esperado = impedirEscritura(causa);
+        QVERIFY2(!esperado.isEmpty(), "no se pudo impedir la escritura");
+        CajasReales cajas;
+
+        std::unique_ptr<QDialog> d;
+        QPushButton* salir = nullptr;
+        if (ventana == "lista de análisis") {
+            auto* l = new TFABMAnalisis;
+            salir = l->Button1;
+            d.reset(l);
+        } else if (ventana == "escenario") {
+            auto* s = new TFEscenario;
+            s->NucleoID = prueba::kPergamino;
+            s->SerieCodigo = prueba::kRojas;
+            salir = s->Button1;
+            d.reset(s);
+        } else {
+            auto* p = new TFEscenarioPaisaje;
+            salir = p->Button1;
+            d.reset(p);
+        }
+        const bool cerrada = mostrarModal(*d, [&] {
+            if (como == "botón")
+                clicDeMano(salir);
+            else if (como == "Esc")
+                QTest::keyClick(d.get(), Qt::Key_Escape);
+            else
+                d->close();
+        });
+        QVERIFY2(cerrada, "la ventana no se cerró");
+        QTest::qWait(200); // a box would come now; nothing to wait on
+        QCOMPARE(cajas.textos, QStringList());
     }
 };
 
