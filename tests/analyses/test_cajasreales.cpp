@@ -250,6 +250,51 @@ private slots:
         QVERIFY2(esRechazo(cajas.textos.first(), esperado), qPrintable(cajas.textos.first()));
     }
 
+    // The water calculator with a weight typed and "Salir" pressed straight
+    // away, the cell editor still open: the press takes the focus from the
+    // grid, and the click must still close the window.
+    void calculadorHidricoClicEnSalir_data() {
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("solo lectura") << "solo lectura";
+        QTest::newRow("retenida por otro programa") << "retenida por otro programa";
+    }
+    void calculadorHidricoClicEnSalir() {
+        QFETCH(QString, causa);
+        perfil({200, 400});
+        const QString esperado = impedirEscritura(causa);
+        QVERIFY2(!esperado.isEmpty(), "no se pudo impedir la escritura");
+        QLocale::setDefault(kComa);
+        CajasReales cajas;
+
+        TFCalculadorH c;
+        c.idNucleo = kNucleo;
+        c.idSerie = kSerie;
+        Testigo testigo(&c);
+        bool hecho = false;
+        const bool cerrada = mostrarModal(c, [&] {
+            QTableView* g = c.dbgCalculador;
+            g->setFocus();
+            const QModelIndex i = g->model()->index(0, Col::PesoHumedo);
+            g->setCurrentIndex(i);
+            g->edit(i);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (!editor)
+                return;
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("140"));
+            clicDeMano(c.Button1);
+            hecho = true;
+        });
+        QVERIFY(hecho);
+        QVERIFY2(cerrada, "la ventana no se cerró");
+        QCOMPARE(celda(c, 0, Col::PesoHumedo), QStringLiteral("140"));
+        QTRY_VERIFY(!cajas.textos.isEmpty());
+        QTest::qWait(200); // a second box would come now; nothing to wait on
+        QCOMPARE(cajas.textos.size(), 1);
+        QVERIFY2(esRechazo(cajas.textos.first(), esperado), qPrintable(cajas.textos.first()));
+        QCOMPARE(testigo.conVentana, QList<bool>{false});
+    }
+
     // The analysis editor of a stored analysis saves its name and its
     // observations as the user leaves them: a new text, then Tab and a click
     // on "Salir"; a click on "Salir" straight away (the press takes the
