@@ -13,6 +13,7 @@
 #include "nombreescenario.h"
 #include "tableros.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -23,9 +24,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -51,6 +54,9 @@ TFNuevoAnalisis::TFNuevoAnalisis(QWidget* parent) : QDialog(parent), qryAnalisis
     platform::conectar(btnLixiviacion, &QPushButton::clicked, this, &TFNuevoAnalisis::btnLixiviacionClick);
     platform::conectar(btnEmisiones, &QPushButton::clicked, this, &TFNuevoAnalisis::btnEmisionesClick);
     platform::conectar(BCancelar, &QPushButton::clicked, this, &TFNuevoAnalisis::BCancelarClick);
+
+    guardado_.setSingleShot(true);
+    connect(&guardado_, &QTimer::timeout, this, &TFNuevoAnalisis::guardarAlTerminar);
 }
 
 TFNuevoAnalisis::~TFNuevoAnalisis() = default;
@@ -209,13 +215,34 @@ bool TFNuevoAnalisis::eventFilter(QObject* objeto, QEvent* evento) {
         const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
         return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
     };
-    if (saliendo()) {
-        if (objeto == ENombreAnalisis)
-            platform::protegido([this] { ENombreAnalisisExit(); });
-        else if (objeto == MObservaciones)
-            platform::protegido([this] { MObservacionesExit(); });
-    }
+    if (saliendo() && (objeto == ENombreAnalisis || objeto == MObservaciones))
+        dejarCampo(objeto == ENombreAnalisis ? kNombre : kObservaciones);
     return QDialog::eventFilter(objeto, evento);
+}
+
+void TFNuevoAnalisis::dejarCampo(Campo campo) {
+    dejados_ |= campo;
+    // Saved once the focus change is over, and once the button pressed to
+    // leave the field has had its click: a box that comes up while the
+    // button is down takes the release, and the click ("Salir") is lost. A
+    // wait for the database that lets timers through waits as well.
+    guardado_.start(QApplication::mouseButtons() == Qt::NoButton ? 0 : 20);
+}
+
+void TFNuevoAnalisis::guardarAlTerminar() {
+    if (platform::retieneMensajes() || QApplication::mouseButtons() != Qt::NoButton) {
+        guardado_.start(20);
+        return;
+    }
+    guardarDejados();
+}
+
+void TFNuevoAnalisis::guardarDejados() {
+    const Campos dejados = std::exchange(dejados_, Campos());
+    if (dejados & kNombre)
+        platform::protegido([this] { ENombreAnalisisExit(); });
+    if (dejados & kObservaciones)
+        platform::protegido([this] { MObservacionesExit(); });
 }
 
 void TFNuevoAnalisis::ENombreAnalisisExit() {
@@ -234,8 +261,23 @@ void TFNuevoAnalisis::guardarEnAnalisis(const QString& campo, const QString& val
                   {AnalisisID});
     if (qryAux.vacia() || qryAux.texto(campo) == valor)
         return;
-    // campo is one of this window's two column names, never a user's text.
-    store::ejecutar(QStringLiteral("UPDATE Analisis SET %1 = ? WHERE AnalisisID = ?").arg(campo), {valor, AnalisisID});
+    // A text refused once is not refused again: where nothing can be
+    // written it is not tried again; where another program holds the file it
+    // is tried again, quietly, until the user types another.
+    const bool dicho = rechazados_.value(campo) == valor;
+    if (dicho && !store::BDGranolex().causaSoloLectura().isEmpty())
+        return;
+    try {
+        // campo is one of this window's two column names, never a user's text.
+        store::ejecutar(QStringLiteral("UPDATE Analisis SET %1 = ? WHERE AnalisisID = ?").arg(campo),
+                        {valor, AnalisisID});
+    } catch (const std::exception&) {
+        if (dicho)
+            return;
+        rechazados_.insert(campo, valor);
+        throw;
+    }
+    rechazados_.remove(campo);
     // The list that opened the editor shows the change.
     if (qryAnalisis && qryAnalisis->activa()) {
         qryAnalisis->refrescar();
@@ -376,6 +418,14 @@ QColor TFNuevoAnalisis::dbgEscenariosGetCellParams(int fila) const {
 }
 
 void TFNuevoAnalisis::BCancelarClick() {
+    // A field left on the way here (a click on "Salir" takes the focus
+    // first) is saved before the window stops editing; a refusal is said
+    // once the window has closed.
+    {
+        platform::MensajesAlTerminar retener;
+        guardado_.stop();
+        guardarDejados();
+    }
     Edicion = false;
     done(2);
 }
@@ -386,8 +436,8 @@ void TFNuevoAnalisis::reject() {
     // exit saves what was typed: the field is left here the same way.
     QWidget* foco = focusWidget();
     if (foco == ENombreAnalisis)
-        platform::protegido([this] { ENombreAnalisisExit(); });
+        dejados_ |= kNombre;
     else if (foco == MObservaciones)
-        platform::protegido([this] { MObservacionesExit(); });
+        dejados_ |= kObservaciones;
     BCancelarClick();
 }

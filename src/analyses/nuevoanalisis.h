@@ -8,6 +8,8 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QHash>
+#include <QTimer>
 #include <QVector>
 
 class GrillaConsulta;
@@ -87,6 +89,18 @@ private:
     // Shows the dialog until it is cancelled or its scenario is saved.
     void mostrarHastaGuardar(TFEscenario& dialogo, qint64 escenarioId);
     void guardarEnAnalisis(const QString& campo, const QString& valor);
+
+    // The fields left and not saved yet: the save waits for the event that
+    // left them to be over (a refusal opens a box).
+    enum Campo { kNombre = 1, kObservaciones = 2 };
+    Q_DECLARE_FLAGS(Campos, Campo)
+    void dejarCampo(Campo campo);
+    void guardarAlTerminar();
+    void guardarDejados();
+    Campos dejados_;
+    QTimer guardado_;
+    // By column, the text whose refusal was said.
+    QHash<QString, QString> rechazados_;
 
     store::Consulta qryAnalisisPropio_;
     ModeloConsulta* modelo_ = nullptr;

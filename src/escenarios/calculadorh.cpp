@@ -397,11 +397,14 @@ bool TFCalculadorH::dentroDeLaGrilla(const QWidget* w) const {
 void TFCalculadorH::salirDeLaGrilla() {
     // Saved once the focus change is over: a refusal opens a box, which
     // must not run its loop in the middle of Qt's focus change; nor inside
-    // a wait for the database that lets timers through.
-    QTimer::singleShot(0, this, [this] {
-        if (platform::retieneMensajes())
+    // a wait for the database that lets timers through; nor while the
+    // button pressed to leave the grid is still down: a box that came up
+    // then would take its release, and the click ("Salir") would be lost.
+    // A closing meanwhile has saved for itself.
+    QTimer::singleShot(QApplication::mouseButtons() == Qt::NoButton ? 0 : 20, this, [this] {
+        if (platform::retieneMensajes() || QApplication::mouseButtons() != Qt::NoButton)
             salirDeLaGrilla();
-        else if (cargado_ && !destruyendo_)
+        else if (cargado_ && !destruyendo_ && isVisible())
             platform::protegido([this] { dbgCalculadorExit(); });
     });
 }

@@ -20,6 +20,12 @@ namespace {
 
 constexpr int kLadoMiniatura = 200;
 
+// The región whose store was refused and said so. A window that opens with
+// it still pending in the state row tries it again quietly as it closes
+// (another program may have let the file go by then), until another región
+// is chosen.
+QVariant regionRechazada;
+
 // The picture the thumbnail box shows until the first hover replaces it.
 QPixmap miniaturaInicial() {
     QPixmap p(kLadoMiniatura, kLadoMiniatura);
@@ -135,6 +141,9 @@ void TFEscenarioNucleo::showEvent(QShowEvent* e) {
 
 void TFEscenarioNucleo::FormShow() {
     try {
+        pendienteAlAbrir_ = tabEstado().activa() && tabEstado().enEdicion()
+                                ? tabEstado().valor(QStringLiteral("RegionId"))
+                                : QVariant();
         tabNucleos.abrir(QStringLiteral("SELECT * FROM Nucleos ORDER BY NucleoID"));
         tabRegiones.abrir(QStringLiteral("SELECT * FROM Regiones ORDER BY REGIONID"));
         cboRegion->clear();
@@ -274,21 +283,32 @@ bool TFEscenarioNucleo::FormCloseQuery() {
     // database refuses is told, and the window closes all the same: the
     // choice of a núcleo never hangs on it. Where the database was opened
     // only for reading the state row keeps the región for the session.
+    QVariant region;
     try {
         if (tabEstado().activa()) {
             // With no región listed there is nothing to remember.
-            if (tabRegiones.activa() && !tabRegiones.eof())
-                tabEstado().asignar(QStringLiteral("RegionId"), tabRegiones.valor(QStringLiteral("REGIONID")));
+            if (tabRegiones.activa() && !tabRegiones.eof()) {
+                region = tabRegiones.valor(QStringLiteral("REGIONID"));
+                tabEstado().asignar(QStringLiteral("RegionId"), region);
+            }
             if (tabEstado().enEdicion())
                 tabEstado().publicar();
         }
+        regionRechazada.clear();
     } catch (const std::exception& e) {
+        if (!region.isNull() && region == regionRechazada && pendienteAlAbrir_ == regionRechazada)
+            return true;
+        regionRechazada = region;
         platform::error(QString::fromUtf8(e.what()), this);
     }
     return true;
 }
 
 void TFEscenarioNucleo::done(int r) {
-    FormCloseQuery();
+    // A refusal is said once the window has closed.
+    {
+        platform::MensajesAlTerminar retener;
+        FormCloseQuery();
+    }
     QDialog::done(r);
 }

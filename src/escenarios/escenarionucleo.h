@@ -75,4 +75,7 @@ private:
     void mostrarRegionEnCombo();
     void regionElegida(int indice);
     int regionCargada_ = -1;
+    // The región the state row held pending, unstored, when the window
+    // opened.
+    QVariant pendienteAlAbrir_;
 };

@@ -190,6 +190,8 @@ private slots:
         e.MObservaciones->setPlainText(QStringLiteral("Siembra temprana"));
         e.ENombreAnalisis->setFocus();
         QTRY_VERIFY(e.ENombreAnalisis->hasFocus());
+        // Leaving a field saves once the focus change is over.
+        QCoreApplication::processEvents();
         a.refrescar();
         QCOMPARE(a.texto(QStringLiteral("AnalisisNombre")), QStringLiteral("Campo Norte, lote 4"));
         QCOMPARE(a.texto(QStringLiteral("AnalisisObservaciones")), QStringLiteral("Siembra temprana"));
@@ -534,6 +536,8 @@ private slots:
         e->MObservaciones->setPlainText(QStringLiteral("Primera\nSegunda"));
         e->ENombreAnalisis->setFocus();
         QTRY_COMPARE(e->ENombreAnalisis->hasFocus(), true);
+        // Leaving a field saves once the focus change is over.
+        QCoreApplication::processEvents();
         store::Consulta a;
         a.abrir(QStringLiteral("SELECT * FROM Analisis WHERE AnalisisID = ?"), {id});
         QCOMPARE(a.texto(QStringLiteral("AnalisisObservaciones")), QStringLiteral("Primera\nSegunda"));
@@ -602,6 +606,8 @@ private slots:
             QFocusEvent salida(QEvent::FocusOut, Qt::FocusReason(razon));
             QApplication::sendEvent(campo, &salida);
         }
+        // Leaving a field saves once the focus change is over.
+        QCoreApplication::processEvents();
         store::Consulta a;
         a.abrir(QStringLiteral("SELECT * FROM Analisis WHERE AnalisisID = ?"), {id});
         QCOMPARE(a.texto(QStringLiteral("AnalisisNombre")),
