@@ -47,6 +47,14 @@ TFNuevoAnalisis::TFNuevoAnalisis(QWidget* parent) : QDialog(parent), qryAnalisis
     platform::conectar(ENombreAnalisis, &QLineEdit::textChanged, this, &TFNuevoAnalisis::ENombreAnalisisChange);
     ENombreAnalisis->installEventFilter(this);
     MObservaciones->installEventFilter(this);
+    // A field left by a click on one of these buttons is saved before the
+    // button does its work, as leaving the field always comes first: the
+    // save waits only for the button to come up.
+    for (auto* b : {BAgregar, BModificar, BBorrar, BGrafico, btnLixiviacion, btnEmisiones})
+        connect(b, &QPushButton::clicked, this, [this] {
+            guardado_.stop();
+            guardarDejados();
+        });
     platform::conectar(BAgregar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton4Click);
     platform::conectar(BModificar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton5Click);
     platform::conectar(BBorrar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton6Click);

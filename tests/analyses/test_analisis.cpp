@@ -544,6 +544,33 @@ private slots:
         e->reject();
     }
 
+    // A field left by pressing a button is saved before the button does its
+    // work, though the save waits for the button to come up: the analysis
+    // window opened by "Grafico" finds the new name stored.
+    void campoDejadoConUnBotonSeGuardaAntes() {
+        const int id = crearAnalisis(QStringLiteral("Viejo"));
+        crearEscenario(id, QStringLiteral("Lote A"));
+        auto e = editorDe(id, QStringLiteral("Viejo"));
+        e->show();
+        QVERIFY(QTest::qWaitForWindowActive(e.get()));
+        e->ENombreAnalisis->setFocus();
+        QTRY_VERIFY(e->ENombreAnalisis->hasFocus());
+        e->ENombreAnalisis->setText(QStringLiteral("Nuevo"));
+        QString alAbrir;
+        enModal<TFGrafico>([&](TFGrafico& g) {
+            store::Consulta a;
+            a.abrir(QStringLiteral("SELECT AnalisisNombre FROM Analisis WHERE AnalisisID = ?"), {id});
+            alAbrir = a.texto(QStringLiteral("AnalisisNombre"));
+            g.Button1->click();
+        });
+        // The press takes the focus from the name; the release clicks.
+        QTest::mousePress(e->BGrafico, Qt::LeftButton);
+        QVERIFY(!e->ENombreAnalisis->hasFocus());
+        QTest::mouseRelease(e->BGrafico, Qt::LeftButton);
+        QCOMPARE(alAbrir, QStringLiteral("Nuevo"));
+        e->reject();
+    }
+
     // Name or observations typed and not yet left: "Salir", Esc and the
     // close box store the same text.
     void cadaFormaDeCerrarGuarda_data() {
