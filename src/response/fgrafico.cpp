@@ -24,6 +24,7 @@
 #include <QShowEvent>
 #include <QTableView>
 
+#include <exception>
 #include <vector>
 
 TFGrafico* FGrafico = nullptr;
@@ -308,10 +309,18 @@ void TFGrafico::done(int resultado) {
 }
 
 void TFGrafico::FormClose() {
-    if (qryGrilla.enEdicion())
-        qryGrilla.publicar();
-    if (tabEstado().activa() && tabEstado().enEdicion())
-        tabEstado().publicar();
+    // What the window leaves behind is put away whatever the posts meet:
+    // the enlarged charts and the phenology window must not go on showing
+    // this analysis.
+    std::exception_ptr fallo;
+    try {
+        if (qryGrilla.enEdicion())
+            qryGrilla.publicar();
+        if (tabEstado().activa() && tabEstado().enEdicion())
+            tabEstado().publicar();
+    } catch (...) {
+        fallo = std::current_exception();
+    }
     qryGrilla.cerrar();
     qryAux.cerrar();
     tabAnalisis.cerrar();
@@ -325,6 +334,8 @@ void TFGrafico::FormClose() {
     }
     if (FFenologia)
         FFenologia->close();
+    if (fallo && !precioRechazado_)
+        std::rethrow_exception(fallo);
 }
 
 void MostrarGrafico(qint64 analisisId) {

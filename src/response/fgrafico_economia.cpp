@@ -265,7 +265,16 @@ void TFGrafico::EPrecioExit() {
     tabEstado().asignar(QStringLiteral("PrecioTrigo"), *precio);
     if (qryGrilla.enEdicion())
         qryGrilla.publicar();
-    FormShow();
+    // The price itself is posted when the window closes; a database that
+    // refuses the rebuild's writes now refuses that post too, and the user
+    // has been told already.
+    try {
+        FormShow();
+    } catch (...) {
+        precioRechazado_ = true;
+        throw;
+    }
+    precioRechazado_ = false;
     refrescarGraficar();
     if (!store::BDGranolex().causaSoloLectura().isEmpty())
         avisarSinGuardar();
