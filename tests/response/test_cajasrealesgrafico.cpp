@@ -4,12 +4,14 @@
 // check box of the grid, confirms a dialog or closes the window is said
 // once, after the event that caused it; the window closes and the program
 // lives on. Two causes: a database opened only for reading, and one another
-// program holds.
+// program holds. And an empty reference nitrogen, left or closed, neither
+// says anything nor holds the window.
 
 #include "basedatos.h"
 #include "cajasreales.h"
 #include "cambiotitulo.h"
 #include "carpetaprograma.h"
+#include "curvas.h"
 #include "ejes.h"
 #include "estado.h"
 #include "fertilizantes.h"
@@ -152,6 +154,58 @@ private slots:
         carpeta_.reset();
         QVERIFY2(inesperados.isEmpty(), qPrintable(inesperados.join("; ")));
         QVERIFY2(intacta, "la base de datos cambió");
+    }
+
+    // The reference nitrogen emptied (a new analysis has none; or the
+    // user's 40 erased), then left or the window closed: no message, the
+    // window closes or the focus goes on, and what is stored stays.
+    void nDispVacio_data() {
+        QTest::addColumn<bool>("conValor");
+        QTest::addColumn<QString>("como");
+        for (const bool conValor : {false, true})
+            for (const char* como : {"clic en otro campo", "Tab", "Salir", "cuadro de cierre", "Esc"})
+                QTest::addRow("%s, %s", conValor ? "con 40" : "sin valor", como) << conValor << QString(como);
+    }
+    void nDispVacio() {
+        QFETCH(bool, conValor);
+        QFETCH(QString, como);
+        const economia::Fijo f = economia::preparar();
+        if (!conValor)
+            economia::fijar(f.analisis, QStringLiteral("AnalisisNDispRef"), QVariant(QMetaType(QMetaType::Double)));
+        const QVariant antes = economia::columna(f.analisis, QStringLiteral("AnalisisNDispRef"));
+        CajasReales cajas;
+        auto v = abrir(f.analisis);
+        const bool dejar = como == QStringLiteral("clic en otro campo") || como == QStringLiteral("Tab");
+        QWidget* foco = nullptr;
+        QString texto;
+        const bool cerrada = mostrar(*v, [&] {
+            QTest::mouseClick(v->ENDispRef, Qt::LeftButton);
+            v->ENDispRef->clear();
+            if (!dejar) {
+                salirCon(*v, como);
+                return;
+            }
+            if (como == QStringLiteral("Tab"))
+                QTest::keyClick(v->ENDispRef, Qt::Key_Tab);
+            else
+                QTest::mouseClick(v->ECostoFert, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QTest::qWait(100); // the focus would be sent back now; nothing to wait on
+            foco = QApplication::focusWidget();
+            texto = v->ENDispRef->text();
+            v->QDialog::done(QDialog::Rejected);
+        });
+        QVERIFY(!v->isVisible());
+        if (dejar) {
+            QVERIFY(foco && foco != v->ENDispRef);
+            // The field shows what is stored, as the next rebuild would.
+            QCOMPARE(texto, curvas::textoNumero(antes));
+        } else {
+            QVERIFY2(cerrada, "la ventana no se cerró");
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(cajas.textos.isEmpty(), qPrintable(cajas.textos.join(" | ")));
+        QCOMPARE(economia::columna(f.analisis, QStringLiteral("AnalisisNDispRef")), antes);
     }
 
     // A value typed into an economic input, the write refused: left with
