@@ -17,6 +17,7 @@
 #include "fertilizantes.h"
 #include "fgrafico.h"
 #include "fijoeconomia.h"
+#include "grafico.h"
 #include "ndispreferencia.h"
 #include "referencia.h"
 #include "sololectura.h"
@@ -48,6 +49,9 @@ bool esRechazo(const QString& texto, const QString& causa) {
 bool mostrar(TFGrafico& v, const std::function<void()>& guion) {
     bool hecho = false;
     QTimer::singleShot(0, &v, [&] {
+        // A box left for after the window was shown comes up first, and
+        // is answered, as it would be before the user reaches the window.
+        QCoreApplication::processEvents();
         v.activateWindow();
         if (!QTest::qWaitForWindowActive(&v)) {
             v.QDialog::done(QDialog::Rejected);
@@ -77,6 +81,14 @@ void enDialogo(const std::function<void()>& disparar, const std::function<void(D
             d->reject();
     });
     disparar();
+}
+
+// The curves drawn on the yield chart, over every scenario and level.
+int curvasDibujadas(const TFGrafico& v) {
+    int n = 0;
+    for (int k = 0; k < v.Grafico->cantidadSeries(); ++k)
+        n += v.Grafico->serie(k)->cantidadPuntos() > 0 ? 1 : 0;
+    return n;
 }
 
 void salirCon(TFGrafico& v, const QString& como) {
@@ -256,8 +268,33 @@ private slots:
         QVERIFY2(!esperado_.isEmpty(), "no se pudo impedir la escritura");
         QVERIFY2(cerrada, "la ventana no se cerró");
         QVERIFY(!v->isVisible());
-        // What the user typed is still what the window shows.
+        // What the user typed is still what the window shows, and the
+        // charts still show the scenario's curves.
         QCOMPARE(e->text(), escrito);
+        QCOMPARE(curvasDibujadas(*v), 6);
+        unaCaja(cajas);
+    }
+
+    // The window opened while another program holds the database: its
+    // rebuild cannot store what it works out, says so once, and draws all
+    // the same.
+    void aperturaRetenida() {
+        const economia::Fijo f = economia::preparar();
+        CajasReales cajas;
+        auto v = abrir(f.analisis); // the list opened it before the lock
+        esperado_ = retener();
+        QVERIFY2(!esperado_.isEmpty(), "no se pudo impedir la escritura");
+        int dibujadas = 0;
+        int filas = 0;
+        const bool cerrada = mostrar(*v, [&] {
+            QCoreApplication::processEvents();
+            dibujadas = curvasDibujadas(*v);
+            filas = v->grilla->model()->rowCount();
+            salirCon(*v, QStringLiteral("Salir"));
+        });
+        QVERIFY2(cerrada, "la ventana no se cerró");
+        QCOMPARE(dibujadas, 6);
+        QCOMPARE(filas, 1);
         unaCaja(cajas);
     }
 
