@@ -92,9 +92,15 @@ int curvasDibujadas(const TFGrafico& v) {
 }
 
 void salirCon(TFGrafico& v, const QString& como) {
-    if (como == QStringLiteral("Esc"))
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    else if (como == QStringLiteral("cuadro de cierre"))
+    if (como == QStringLiteral("Esc")) {
+        // A box answered meanwhile took the activation with it, as a
+        // desktop gives it back to the window.
+        if (!QApplication::focusWidget()) {
+            v.activateWindow();
+            (void)QTest::qWaitForWindowActive(&v); // failing that, Esc goes to the window
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &v, Qt::Key_Escape);
+    } else if (como == QStringLiteral("cuadro de cierre"))
         v.close();
     else
         QTest::mouseClick(v.Button1, Qt::LeftButton);
@@ -221,15 +227,16 @@ private slots:
     }
 
     // A value typed into an economic input, the write refused: left with
-    // Tab or a click on the grid and then "Salir", or the window closed
-    // with the focus still in it.
+    // Tab or a click on the grid and then "Salir", confirmed with Enter and
+    // then Esc, or the window closed with the focus still in it.
     void entradaRechazada_data() {
         QTest::addColumn<QString>("causa");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("como");
         for (const char* causa : {"solo lectura", "retenida por otro programa"})
             for (const char* campo : {"costo", "precio", "N de referencia"})
-                for (const char* como : {"Tab y Salir", "clic en la grilla y Salir", "Esc", "cuadro de cierre"})
+                for (const char* como :
+                     {"Tab y Salir", "clic en la grilla y Salir", "Esc", "cuadro de cierre", "Enter y Esc"})
                     QTest::addRow("%s, %s, %s", causa, campo, como)
                         << QString(causa) << QString(campo) << QString(como);
     }
@@ -261,6 +268,10 @@ private slots:
                 QTest::mouseClick(v->grilla->viewport(), Qt::LeftButton, {}, celda.center());
                 QCoreApplication::processEvents();
                 salirCon(*v, QStringLiteral("Salir"));
+            } else if (como == QStringLiteral("Enter y Esc")) {
+                QTest::keyClick(e, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                salirCon(*v, QStringLiteral("Esc"));
             } else {
                 salirCon(*v, como);
             }
