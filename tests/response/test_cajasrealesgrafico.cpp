@@ -14,6 +14,7 @@
 #include "curvas.h"
 #include "ejes.h"
 #include "estado.h"
+#include "fenologia.h"
 #include "fertilizantes.h"
 #include "fgrafico.h"
 #include "fijoeconomia.h"
@@ -284,6 +285,49 @@ private slots:
         QCOMPARE(e->text(), escrito);
         QCOMPARE(curvasDibujadas(*v), 6);
         unaCaja(cajas);
+    }
+
+    // What the window opens that stores nothing (the enlarged charts, the
+    // phenology window) says nothing on closing, and the window closes.
+    void sinEscritura_data() {
+        QTest::addColumn<QString>("causa");
+        QTest::addColumn<QString>("que");
+        for (const char* causa : {"solo lectura", "retenida por otro programa"})
+            for (const char* que : {"rendimiento ampliado", "económico ampliado", "fenología"})
+                QTest::addRow("%s, %s", causa, que) << QString(causa) << QString(que);
+    }
+    void sinEscritura() {
+        QFETCH(QString, causa);
+        QFETCH(QString, que);
+        const economia::Fijo f = economia::preparar();
+        prepararCausa(causa);
+        CajasReales cajas;
+        auto v = abrir(f.analisis);
+        bool visto = false;
+        const bool cerrada = mostrar(*v, [&] {
+            causaEnVentana(causa);
+            auto cerrarConEsc = [&](QDialog& d) {
+                visto = d.isVisible();
+                QTest::keyClick(&d, Qt::Key_Escape);
+            };
+            if (que == QStringLiteral("rendimiento ampliado")) {
+                enDialogo<QDialog>([&] { v->GraficoClick(); }, cerrarConEsc);
+            } else if (que == QStringLiteral("económico ampliado")) {
+                enDialogo<QDialog>([&] { v->Grafico2Click(); }, cerrarConEsc);
+            } else {
+                QTest::mouseClick(v->btnUsoGrafico, Qt::LeftButton);
+                visto = v->FFenologia->isVisible();
+            }
+            QCoreApplication::processEvents();
+            salirCon(*v, QStringLiteral("Salir"));
+        });
+        QVERIFY2(!esperado_.isEmpty(), "no se pudo impedir la escritura");
+        QVERIFY(visto);
+        QVERIFY2(cerrada, "la ventana no se cerró");
+        QVERIFY(!v->FFenologia->isVisible());
+        QCoreApplication::processEvents();
+        QTest::qWait(200); // a box would come now; nothing to wait on
+        QVERIFY2(cajas.textos.isEmpty(), qPrintable(cajas.textos.join(" | ")));
     }
 
     // The window opened while another program holds the database: its
