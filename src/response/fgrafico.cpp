@@ -24,6 +24,7 @@
 #include <QShowEvent>
 #include <QTableView>
 
+#include <exception>
 #include <vector>
 
 TFGrafico* FGrafico = nullptr;
@@ -132,8 +133,10 @@ void TFGrafico::FormCreate() {
 
 void TFGrafico::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
+    // A box opened in the middle of showing the window would take its
+    // activation: it waits until the window is up.
     if (!evento->spontaneous())
-        platform::protegido([this] { FormShow(); });
+        platform::protegidoSinInterrumpir([this] { FormShow(); });
 }
 
 void TFGrafico::FormShow() {
@@ -173,6 +176,7 @@ void TFGrafico::FormShow() {
     // rebuild).
     msFenologia_.clear();
     std::vector<EscenarioLeido> leidos;
+    std::exception_ptr sinGuardar;
     {
         // One transaction for the reads and the writes: each statement run
         // on its own takes and lets go of the database's lock.
@@ -187,16 +191,23 @@ void TFGrafico::FormShow() {
         int indice = 0;
         int indiceFenologia = 0;
         std::size_t fila = 0;
-        for (qryGrilla.primero(); !qryGrilla.eof(); qryGrilla.siguiente(), ++fila) {
-            if (leidos[fila].conCurvas) {
-                escribirEscenario(leidos[fila], indice, indiceFenologia);
-                indice += curvas::kSeriesPorEscenario;
-                indiceFenologia += curvas::kSeriesFenologia;
-            } else {
-                escribirEscenario(leidos[fila], -1, -1);
+        try {
+            for (qryGrilla.primero(); !qryGrilla.eof(); qryGrilla.siguiente(), ++fila) {
+                if (leidos[fila].conCurvas) {
+                    escribirEscenario(leidos[fila], indice, indiceFenologia);
+                    indice += curvas::kSeriesPorEscenario;
+                    indiceFenologia += curvas::kSeriesFenologia;
+                } else {
+                    escribirEscenario(leidos[fila], -1, -1);
+                }
             }
+            transaccion.confirmar();
+        } catch (const store::ErrorBaseDatos&) {
+            // Another program holds the database: what was read is drawn
+            // all the same, and the refusal is said once the window stands.
+            qryGrilla.cancelar();
+            sinGuardar = std::current_exception();
         }
-        transaccion.confirmar();
     }
     // ... and the charts are filled.
     for (const EscenarioLeido& e : leidos)
@@ -228,6 +239,8 @@ void TFGrafico::FormShow() {
         if (!e.conCurvas)
             platform::dialogos().mensaje(this, kSinDatos, platform::kAtencion, platform::Icono::Informacion);
     revisarNDispRefLeido();
+    if (sinGuardar)
+        std::rethrow_exception(sinGuardar);
 }
 
 // ------------------------------------------------- window and data events
@@ -308,10 +321,18 @@ void TFGrafico::done(int resultado) {
 }
 
 void TFGrafico::FormClose() {
-    if (qryGrilla.enEdicion())
-        qryGrilla.publicar();
-    if (tabEstado().activa() && tabEstado().enEdicion())
-        tabEstado().publicar();
+    // What the window leaves behind is put away whatever the posts meet:
+    // the enlarged charts and the phenology window must not go on showing
+    // this analysis.
+    std::exception_ptr fallo;
+    try {
+        if (qryGrilla.enEdicion())
+            qryGrilla.publicar();
+        if (tabEstado().activa() && tabEstado().enEdicion())
+            tabEstado().publicar();
+    } catch (...) {
+        fallo = std::current_exception();
+    }
     qryGrilla.cerrar();
     qryAux.cerrar();
     tabAnalisis.cerrar();
@@ -325,6 +346,8 @@ void TFGrafico::FormClose() {
     }
     if (FFenologia)
         FFenologia->close();
+    if (fallo && !precioRechazado_)
+        std::rethrow_exception(fallo);
 }
 
 void MostrarGrafico(qint64 analisisId) {

@@ -371,6 +371,9 @@ private:
     // here lasts while the window is open: said once, at the first change.
     void avisarSinGuardar();
     bool avisadoSinGuardar_ = false;
+    // The last price left was refused (its rebuild could not write): the
+    // closing, which posts it, does not say so a second time.
+    bool precioRechazado_ = false;
 
     // A scenario as the rebuild reads it, before anything is drawn.
     struct EscenarioLeido;

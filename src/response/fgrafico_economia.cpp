@@ -101,8 +101,9 @@ void TFGrafico::conectarEconomia() {
             // "Calcular" is the way to fill the reference nitrogen: going
             // there from an empty field or one out of range is no mistake to
             // stop, and the click must open the calculator. A valid value
-            // typed on the way is still stored.
-            if (QApplication::focusWidget() == Button2) {
+            // typed on the way is still stored, and an empty field shows
+            // the stored one again.
+            if (QApplication::focusWidget() == Button2 && !ENDispRef->text().trimmed().isEmpty()) {
                 const std::optional<double> n = platform::leerNumero(ENDispRef->text());
                 if (!n || !nDispAceptable(*n))
                     return;
@@ -265,7 +266,16 @@ void TFGrafico::EPrecioExit() {
     tabEstado().asignar(QStringLiteral("PrecioTrigo"), *precio);
     if (qryGrilla.enEdicion())
         qryGrilla.publicar();
-    FormShow();
+    // The price itself is posted when the window closes; a database that
+    // refuses the rebuild's writes now refuses that post too, and the user
+    // has been told already.
+    try {
+        FormShow();
+    } catch (...) {
+        precioRechazado_ = true;
+        throw;
+    }
+    precioRechazado_ = false;
     refrescarGraficar();
     if (!store::BDGranolex().causaSoloLectura().isEmpty())
         avisarSinGuardar();
@@ -282,6 +292,14 @@ void TFGrafico::guardarNDispRef(double valor) {
 }
 
 void TFGrafico::EdtMargenExit() {
+    // An empty field holds nothing to keep or to refuse (a new analysis
+    // opens with it empty): the stored value stays, the field shows it as
+    // the next rebuild would, and the user goes on, or the window closes.
+    if (ENDispRef->text().trimmed().isEmpty()) {
+        if (tabAnalisis.activa() && !tabAnalisis.eof())
+            ENDispRef->setText(curvas::textoNumero(tabAnalisis.valor(QStringLiteral("AnalisisNDispRef"))));
+        return;
+    }
     const std::optional<double> n = platform::leerNumero(ENDispRef->text());
     if (!n) {
         avisar(this, kNDispNoNumero);

@@ -99,15 +99,23 @@ void TFGrafico::CBFertilizantesChange() {
     GraficarCostoN();
     if (tabAnalisis.activa() && !tabAnalisis.eof()) {
         const QVariant id = fertilizanteElegido();
-        tabAnalisis.asignar(QStringLiteral("AnalisisFertilizanteID"),
-                            id.isNull() ? QVariant(QMetaType(QMetaType::LongLong)) : id);
+        // Only what changes is written: the list closed on the analysis's
+        // own fertilizer (a new one refused, say) has nothing to store, and
+        // nothing to be refused a second time.
+        auto asignarSiCambia = [this](const QString& columna, const QVariant& valor) {
+            const QVariant antes = tabAnalisis.valor(columna);
+            if (antes.isNull() != valor.isNull() || (!valor.isNull() && antes != valor))
+                tabAnalisis.asignar(columna, valor);
+        };
+        asignarSiCambia(QStringLiteral("AnalisisFertilizanteID"),
+                        id.isNull() ? QVariant(QMetaType(QMetaType::LongLong)) : id);
         // The chosen fertilizer's cost is stored with it: the field, the
         // line, the margins, the report and the next rebuild all read the
         // one cost of the fertilizer shown, never the former one's.
         if (!id.isNull()) {
             const std::optional<double> costo = leerNoNegativo(ECostoFert->text());
-            tabAnalisis.asignar(QStringLiteral("AnalisisCostoFertTn"),
-                                costo ? QVariant(*costo) : QVariant(QMetaType(QMetaType::Double)));
+            asignarSiCambia(QStringLiteral("AnalisisCostoFertTn"),
+                            costo ? QVariant(*costo) : QVariant(QMetaType(QMetaType::Double)));
         }
         tabAnalisis.publicar();
     }

@@ -1,5 +1,6 @@
 #include "salidacampo.h"
 
+#include "basedatos.h"
 #include "manejadores.h"
 
 #include <QFocusEvent>
@@ -11,7 +12,10 @@ void SalidasCampos::vigilar(QLineEdit* campo, std::function<void()> alSalir, std
                             bool soloNumeros) {
     vigilados_.insert(campo, {std::move(alSalir), std::move(alEnter), soloNumeros});
     campo->installEventFilter(this);
-    connect(campo, &QObject::destroyed, this, [this, campo] { vigilados_.remove(campo); });
+    connect(campo, &QObject::destroyed, this, [this, campo] {
+        vigilados_.remove(campo);
+        rechazados_.remove(campo);
+    });
 }
 
 void SalidasCampos::devolverFoco(QLineEdit* campo, bool retieneVentana) {
@@ -27,12 +31,29 @@ void SalidasCampos::devolverFoco(QLineEdit* campo, bool retieneVentana) {
     });
 }
 
+void SalidasCampos::ejecutar(QObject* campo, const std::function<void()>& trabajo) {
+    auto* edit = qobject_cast<QLineEdit*>(campo);
+    platform::protegido([&] {
+        try {
+            trabajo();
+            rechazados_.remove(campo);
+        } catch (const store::ErrorBaseDatos&) {
+            const QString texto = edit ? edit->text() : QString();
+            const auto dicho = rechazados_.constFind(campo);
+            if (dicho != rechazados_.constEnd() && dicho.value() == texto)
+                return;
+            rechazados_.insert(campo, texto);
+            throw;
+        }
+    });
+}
+
 bool SalidasCampos::alCerrar(QWidget* foco) {
     const auto it = vigilados_.constFind(foco);
     if (it != vigilados_.constEnd() && it.value().alSalir && !ocupado()) {
         enCurso_ = true;
         const auto alSalir = it.value().alSalir;
-        platform::protegido(alSalir);
+        ejecutar(foco, alSalir);
         enCurso_ = false;
     }
     return !enCurso_ && !(devolviendo_ && retiene_);
@@ -53,7 +74,7 @@ bool SalidasCampos::eventFilter(QObject* objeto, QEvent* evento) {
         if (salida && v.alSalir && !ocupado()) {
             enCurso_ = true;
             const auto alSalir = v.alSalir; // the handler may rebuild the window
-            platform::protegido(alSalir);
+            ejecutar(objeto, alSalir);
             enCurso_ = false;
         }
         return false;
@@ -62,7 +83,7 @@ bool SalidasCampos::eventFilter(QObject* objeto, QEvent* evento) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && v.alEnter) {
             const auto alEnter = v.alEnter;
-            platform::protegido(alEnter);
+            ejecutar(objeto, alEnter);
             return true;
         }
         if (v.soloNumeros && !tecla->text().isEmpty() && tecla->text().at(0).isPrint()) {

@@ -42,12 +42,18 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // Runs a field's check or Enter. A write the database refuses is said
+    // once per text: the same text refused again (Enter, then leaving or
+    // closing) is tried quietly.
+    void ejecutar(QObject* campo, const std::function<void()>& trabajo);
+
     struct Vigilado {
         std::function<void()> alSalir;
         std::function<void()> alEnter;
         bool soloNumeros = false;
     };
     QHash<QObject*, Vigilado> vigilados_;
+    QHash<QObject*, QString> rechazados_; // the text whose write was refused
     bool enCurso_ = false;
     bool devolviendo_ = false;
     bool retiene_ = false;

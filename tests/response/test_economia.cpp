@@ -240,7 +240,7 @@ private slots:
     }
 
     // Reference nitrogen typed: 50 or more stored and rebuilt; below 50 the
-    // message; not a number refused; every exit but a refused text ticks
+    // message; not a number refused; every exit but a refused or empty text ticks
     // "Graficar".
     void nDispEscrito_data() {
         QTest::addColumn<QString>("local");
@@ -259,7 +259,7 @@ private slots:
             fila("1.805", "1.805", coma ? noNumero : kMinimo, 0);
             fila("180.5", "180.5", coma ? noNumero : QString(), 180.5);
             fila("nan", "nan", noNumero, 0);
-            fila("vacío", "", noNumero, 0);
+            fila("vacío", "", QString(), 40); // nothing to keep: the stored value stays
         }
     }
     void nDispEscrito() {
@@ -282,7 +282,8 @@ private slots:
             QCOMPARE(guardado, 40.0);
         }
         QCOMPARE(v->chkarea->isChecked(),
-                 mensaje != QStringLiteral("El N disponible de referencia debe ser un número, en kg/ha."));
+                 !texto.isEmpty() &&
+                     mensaje != QStringLiteral("El N disponible de referencia debe ser un número, en kg/ha."));
     }
 
     // Above the calculator's nitrogen ceiling the reference nitrogen is

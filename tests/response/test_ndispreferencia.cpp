@@ -426,17 +426,16 @@ private slots:
     // 50 or above the calculator's ceiling: the first click opens the calculator (it is how the field
     // gets its value), with no message on the way; a valid value typed on
     // the way is stored. Leaving the field anywhere else is checked as
-    // always.
+    // always; an empty field holds nothing to check.
     void calcularDesdeElCampo_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("aCalcular");
         QTest::addColumn<double>("guardado");
         QTest::addColumn<QStringList>("mensajes");
-        const QString noNumero = QStringLiteral("El N disponible de referencia debe ser un número, en kg/ha.");
         QTest::newRow("vacío, a Calcular") << "" << true << 40.0 << QStringList();
         QTest::newRow("30, a Calcular") << "30" << true << 40.0 << QStringList();
         QTest::newRow("80, a Calcular") << "80" << true << 80.0 << QStringList();
-        QTest::newRow("vacío, al costo") << "" << false << 40.0 << QStringList{noNumero};
+        QTest::newRow("vacío, al costo") << "" << false << 40.0 << QStringList();
         QTest::newRow("30, al costo") << "30" << false << 40.0 << QStringList{economia::kMinimo};
         QTest::newRow("30000, a Calcular") << "30000" << true << 40.0 << QStringList();
         QTest::newRow("30000, al costo") << "30000" << false << 40.0 << QStringList{economia::kMaximo};
