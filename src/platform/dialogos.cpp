@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -275,9 +276,11 @@ Dialogos* actuales = &reales;
 
 void mostrarRetenidos() {
     // Still inside such an event (a timer run by a wait that lets events
-    // through): later.
-    if (retenciones > 0) {
-        programarRetenidos();
+    // through), or a mouse button still down: later. A box that came up
+    // while the button is down would take its release, and the click that
+    // pressed it (on "Salir", say) would be lost.
+    if (retenciones > 0 || QGuiApplication::mouseButtons() != Qt::NoButton) {
+        QTimer::singleShot(20, QCoreApplication::instance(), mostrarRetenidos);
         return;
     }
     mostrandoRetenidos = true;

@@ -117,6 +117,9 @@ void TFGrafico::avisarSinGuardar() {
     avisadoSinGuardar_ = true;
     QString causa = store::causaEscrituraRechazada();
     causa[0] = causa[0].toUpper();
+    // Told after whatever brought it about (leaving a field, a click on a
+    // check box of the grid, the closing) is over: it waits for no answer.
+    platform::MensajesAlTerminar retener;
     platform::dialogos().mensaje(
         this, causa + QStringLiteral(": los cambios que haga en esta ventana valen mientras esté abierta."),
         platform::kAtencion, platform::Icono::Informacion);

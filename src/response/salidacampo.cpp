@@ -1,6 +1,7 @@
 #include "salidacampo.h"
 
 #include "basedatos.h"
+#include "dialogos.h"
 #include "manejadores.h"
 
 #include <QFocusEvent>
@@ -31,19 +32,26 @@ void SalidasCampos::devolverFoco(QLineEdit* campo, bool retieneVentana) {
     });
 }
 
-void SalidasCampos::ejecutar(QObject* campo, const std::function<void()>& trabajo) {
+void SalidasCampos::ejecutar(QObject* campo, const std::function<void()>& trabajo, bool enEvento) {
     auto* edit = qobject_cast<QLineEdit*>(campo);
     platform::protegido([&] {
         try {
             trabajo();
             rechazados_.remove(campo);
-        } catch (const store::ErrorBaseDatos&) {
+        } catch (const store::ErrorBaseDatos& e) {
             const QString texto = edit ? edit->text() : QString();
             const auto dicho = rechazados_.constFind(campo);
             if (dicho != rechazados_.constEnd() && dicho.value() == texto)
                 return;
             rechazados_.insert(campo, texto);
-            throw;
+            if (!enEvento)
+                throw;
+            // Said once the focus change or the closing is over, and once
+            // the button pressed to leave the field is up: a box on the
+            // screen then would take its release, and the click ("Salir")
+            // would be lost.
+            platform::MensajesAlTerminar retener;
+            platform::error(e.mensaje());
         }
     });
 }
@@ -53,7 +61,7 @@ bool SalidasCampos::alCerrar(QWidget* foco) {
     if (it != vigilados_.constEnd() && it.value().alSalir && !ocupado()) {
         enCurso_ = true;
         const auto alSalir = it.value().alSalir;
-        ejecutar(foco, alSalir);
+        ejecutar(foco, alSalir, true);
         enCurso_ = false;
     }
     return !enCurso_ && !(devolviendo_ && retiene_);
@@ -74,7 +82,7 @@ bool SalidasCampos::eventFilter(QObject* objeto, QEvent* evento) {
         if (salida && v.alSalir && !ocupado()) {
             enCurso_ = true;
             const auto alSalir = v.alSalir; // the handler may rebuild the window
-            ejecutar(objeto, alSalir);
+            ejecutar(objeto, alSalir, true);
             enCurso_ = false;
         }
         return false;
@@ -83,7 +91,7 @@ bool SalidasCampos::eventFilter(QObject* objeto, QEvent* evento) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && v.alEnter) {
             const auto alEnter = v.alEnter;
-            ejecutar(objeto, alEnter);
+            ejecutar(objeto, alEnter, false);
             return true;
         }
         if (v.soloNumeros && !tecla->text().isEmpty() && tecla->text().at(0).isPrint()) {

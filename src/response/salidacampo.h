@@ -44,8 +44,9 @@ protected:
 private:
     // Runs a field's check or Enter. A write the database refuses is said
     // once per text: the same text refused again (Enter, then leaving or
-    // closing) is tried quietly.
-    void ejecutar(QObject* campo, const std::function<void()>& trabajo);
+    // closing) is tried quietly. enEvento: run inside a focus change or a
+    // closing, where the refusal waits for the event to end.
+    void ejecutar(QObject* campo, const std::function<void()>& trabajo, bool enEvento);
 
     struct Vigilado {
         std::function<void()> alSalir;

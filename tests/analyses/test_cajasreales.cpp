@@ -65,61 +65,6 @@ private:
     QPointer<QWidget> ventana_;
 };
 
-// Runs a function when a modal box blocks the window.
-class AlBloquearse : public QObject {
-public:
-    AlBloquearse(QWindow* ventana, std::function<void()> accion) : ventana_(ventana), accion_(std::move(accion)) {
-        ventana_->installEventFilter(this);
-    }
-    ~AlBloquearse() override {
-        if (ventana_)
-            ventana_->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() == QEvent::WindowBlocked)
-            accion_();
-        return false;
-    }
-
-private:
-    QPointer<QWindow> ventana_;
-    std::function<void()> accion_;
-};
-
-// The button comes up where it went down, delivered as the desktop
-// delivers it and nothing more: the events this sets going are left to the
-// loop that runs then (a box's own, if one is up).
-void soltarBoton(QWindow* ventana, QPoint p) {
-    QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, false);
-    QTest::lastMouseTimestamp += 1;
-    qt_handleMouseEvent(ventana, p, ventana->mapToGlobal(QPointF(p)), QTestPrivate::qtestMouseButtons, Qt::LeftButton,
-                        QEvent::MouseButtonRelease, {}, QTest::lastMouseTimestamp);
-    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
-}
-
-// A click as a hand gives it, through the window as the desktop delivers
-// it: the button goes down, the program runs what the press set going, and
-// the button comes up. A box that comes up meanwhile is on the screen when
-// the hand lets go, and the window under it never gets the release: the
-// click is lost, as it is for a user.
-void clicDeMano(QWidget* boton) {
-    QWindow* ventana = boton->window()->windowHandle();
-    const QPoint p = boton->mapTo(boton->window(), boton->rect().center());
-    bool suelto = false;
-    const auto soltar = [&] {
-        if (suelto)
-            return;
-        suelto = true;
-        soltarBoton(ventana, p);
-    };
-    AlBloquearse bloqueo(ventana, soltar);
-    QTest::mousePress(ventana, Qt::LeftButton, {}, p);
-    QCoreApplication::processEvents();
-    soltar();
-}
-
 // Shows the window modally and runs accion once it is up and active. A
 // window that has not closed 20 s later is closed here: false.
 bool mostrarModal(QDialog& d, const std::function<void()>& accion) {

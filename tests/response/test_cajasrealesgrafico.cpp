@@ -104,7 +104,7 @@ void salirCon(TFGrafico& v, const QString& como) {
     } else if (como == QStringLiteral("cuadro de cierre"))
         v.close();
     else
-        QTest::mouseClick(v.Button1, Qt::LeftButton);
+        clicDeMano(v.Button1);
 }
 
 } // namespace
@@ -237,7 +237,7 @@ private slots:
         for (const char* causa : {"solo lectura", "retenida por otro programa"})
             for (const char* campo : {"costo", "precio", "N de referencia"})
                 for (const char* como :
-                     {"Tab y Salir", "clic en la grilla y Salir", "Esc", "cuadro de cierre", "Enter y Esc"})
+                     {"Salir", "Tab y Salir", "clic en la grilla y Salir", "Esc", "cuadro de cierre", "Enter y Esc"})
                     QTest::addRow("%s, %s, %s", causa, campo, como)
                         << QString(causa) << QString(campo) << QString(como);
     }

@@ -8,7 +8,66 @@
 #include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QUuid>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs a function when a modal box blocks the window.
+class AlBloquearse : public QObject {
+public:
+    AlBloquearse(QWindow* ventana, std::function<void()> accion) : ventana_(ventana), accion_(std::move(accion)) {
+        ventana_->installEventFilter(this);
+    }
+    ~AlBloquearse() override {
+        if (ventana_)
+            ventana_->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::WindowBlocked)
+            accion_();
+        return false;
+    }
+
+private:
+    QPointer<QWindow> ventana_;
+    std::function<void()> accion_;
+};
+
+// The button comes up where it went down, delivered as the desktop
+// delivers it and nothing more: the events this sets going are left to the
+// loop that runs then (a box's own, if one is up).
+void soltarBoton(QWindow* ventana, QPoint p) {
+    QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, false);
+    QTest::lastMouseTimestamp += 1;
+    qt_handleMouseEvent(ventana, p, ventana->mapToGlobal(QPointF(p)), QTestPrivate::qtestMouseButtons, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, {}, QTest::lastMouseTimestamp);
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
+} // namespace
+
+void clicDeMano(QWidget* boton) {
+    QWindow* ventana = boton->window()->windowHandle();
+    const QPoint p = boton->mapTo(boton->window(), boton->rect().center());
+    bool suelto = false;
+    const auto soltar = [&] {
+        if (suelto)
+            return;
+        suelto = true;
+        soltarBoton(ventana, p);
+    };
+    AlBloquearse bloqueo(ventana, soltar);
+    QTest::mousePress(ventana, Qt::LeftButton, {}, p);
+    QCoreApplication::processEvents();
+    soltar();
+}
 
 CajasReales::CajasReales() : antes_(&platform::dialogos()) {
     platform::instalarDialogos(nullptr);

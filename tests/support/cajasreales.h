@@ -38,6 +38,14 @@ private:
     QPointer<QMessageBox> respondiendo_;
 };
 
+// A click as a hand gives it, through the window as the desktop delivers
+// it: the button goes down, the program runs what the press set going, and
+// the button comes up. A box that comes up meanwhile is on the screen when
+// the hand lets go, and the window under it never gets the release: the
+// click is lost, as it is for a user. (QTest::mouseClick sends the release
+// after whatever the press started has returned, and so never loses it.)
+void clicDeMano(QWidget* boton);
+
 // Another connection on the program's database, holding it for writing
 // (BEGIN IMMEDIATE) as another program would, until it is destroyed. The
 // program's own connection waits only esperaMs for it, so that each refused
