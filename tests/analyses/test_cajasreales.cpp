@@ -40,11 +40,6 @@ using Col = ModeloCalculadorH::Columna;
 
 namespace {
 
-// A refused write said as the program says it: the cause first.
-bool esRechazo(const QString& texto, const QString& causa) {
-    return texto.startsWith(causa, Qt::CaseInsensitive);
-}
-
 // Notes, for each message box that comes up, whether the window watched was
 // still on the screen: a refusal said after a closing comes once the window
 // has gone.
@@ -91,29 +86,19 @@ class TestCajasReales : public QObject {
 
 private:
     std::unique_ptr<CarpetaPrograma> carpeta_;
-    std::unique_ptr<BaseSoloLectura> ro_;
-    std::unique_ptr<BaseRetenida> retenida_;
+    std::unique_ptr<EscrituraImpedida> impedida_;
 
     // The database made unwritable in the way the row names; the cause
     // every refusal must begin with.
     QString impedirEscritura(const QString& causa) {
-        if (causa == "solo lectura") {
-            ro_ = std::make_unique<BaseSoloLectura>(carpeta_->ruta());
-            if (!ro_->falla().isEmpty())
-                return {};
-            return store::causaEscrituraRechazada();
-        }
-        retenida_ = std::make_unique<BaseRetenida>();
-        if (!retenida_->falla().isEmpty())
-            return {};
-        return QStringLiteral("la base de datos está en uso por otro programa");
+        impedida_ = std::make_unique<EscrituraImpedida>(carpeta_->ruta(), causa);
+        return impedida_->causa();
     }
 
 private slots:
     void init() { carpeta_ = prueba::carpetaConReferencia(); }
     void cleanup() {
-        retenida_.reset();
-        ro_.reset();
+        impedida_.reset();
         prueba::comprobarSinSorpresas(*carpeta_);
         carpeta_.reset();
     }
@@ -141,28 +126,21 @@ private slots:
         c.idNucleo = kNucleo;
         c.idSerie = kSerie;
         bool hecho = false;
-        QTimer::singleShot(0, &c, [&] {
+        const bool cerrada = mostrarModal(c, [&] {
             QTableView* g = c.dbgCalculador;
-            c.activateWindow();
-            if (!QTest::qWaitForWindowActive(&c)) {
-                c.QDialog::done(QDialog::Rejected);
-                return;
-            }
             g->setFocus();
             const QModelIndex i = g->model()->index(0, Col::PesoHumedo);
             g->setCurrentIndex(i);
             g->edit(i);
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (!editor) {
-                c.QDialog::done(QDialog::Rejected);
+            if (!editor)
                 return;
-            }
             editor->selectAll();
             QTest::keyClicks(editor, QStringLiteral("140"));
             if (como == "Tab y Salir") {
                 QTest::keyClick(editor, Qt::Key_Tab);
                 QCoreApplication::processEvents();
-                QTest::mouseClick(c.Button1, Qt::LeftButton);
+                clicDeMano(c.Button1);
             } else {
                 QTest::keyClick(editor, Qt::Key_Return);
                 QCoreApplication::processEvents();
@@ -173,16 +151,6 @@ private slots:
             }
             hecho = true;
         });
-        // Never left waiting: a window that does not close is closed here,
-        // and the row fails below.
-        QTimer guardia;
-        guardia.setSingleShot(true);
-        connect(&guardia, &QTimer::timeout, &c, [&] { c.QDialog::done(QDialog::Rejected); });
-        guardia.start(20000);
-        const bool cerrada = [&] {
-            c.exec();
-            return guardia.isActive();
-        }();
         QVERIFY(hecho);
         QVERIFY2(cerrada, "la ventana no se cerró");
         QVERIFY(!c.isVisible());

@@ -38,11 +38,6 @@
 
 namespace {
 
-// A refused write said as the program says it: the cause first.
-bool esRechazo(const QString& texto, const QString& causa) {
-    return texto.startsWith(causa, Qt::CaseInsensitive);
-}
-
 // Shows the analysis window modally, as the program does, and runs guion on
 // it once it is active. A window that does not close is closed after a
 // while, so a window held open fails its row instead of hanging the test.

@@ -26,18 +26,13 @@ class TestCajasRealesPrincipal : public QObject {
 
 private:
     std::unique_ptr<CarpetaPrograma> carpeta_;
-    std::unique_ptr<BaseSoloLectura> ro_;
-    std::unique_ptr<BaseRetenida> retenida_;
+    std::unique_ptr<EscrituraImpedida> impedida_;
 
     // The database made unwritable in the way the row names; false when it
     // could not be.
     bool impedirEscritura(const QString& causa) {
-        if (causa == "solo lectura") {
-            ro_ = std::make_unique<BaseSoloLectura>(carpeta_->ruta());
-            return ro_->falla().isEmpty() && !store::BDGranolex().causaSoloLectura().isEmpty();
-        }
-        retenida_ = std::make_unique<BaseRetenida>();
-        return retenida_->falla().isEmpty();
+        impedida_ = std::make_unique<EscrituraImpedida>(carpeta_->ruta(), causa);
+        return !impedida_->causa().isEmpty();
     }
 
 private slots:
@@ -48,8 +43,7 @@ private slots:
     }
     void cleanup() {
         DestruirVentanasDeInicio();
-        retenida_.reset();
-        ro_.reset();
+        impedida_.reset();
         carpeta_.reset();
     }
 

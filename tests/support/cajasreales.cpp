@@ -2,6 +2,7 @@
 
 #include "basedatos.h"
 #include "dialogos.h"
+#include "sololectura.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -132,4 +133,26 @@ BaseRetenida::~BaseRetenida() {
         }
     }
     QSqlDatabase::removeDatabase(nombre_);
+}
+
+EscrituraImpedida::EscrituraImpedida(const QString& carpeta, const QString& como) {
+    if (como == QStringLiteral("solo lectura")) {
+        ro_ = std::make_unique<BaseSoloLectura>(carpeta);
+        if (ro_->falla().isEmpty() && !store::BDGranolex().causaSoloLectura().isEmpty())
+            causa_ = store::causaEscrituraRechazada();
+        return;
+    }
+    retenida_ = std::make_unique<BaseRetenida>();
+    if (retenida_->falla().isEmpty())
+        causa_ = QStringLiteral("la base de datos está en uso por otro programa");
+}
+
+// The lock goes before the read-only folder gives its write bits back.
+EscrituraImpedida::~EscrituraImpedida() {
+    retenida_.reset();
+    ro_.reset();
+}
+
+bool esRechazo(const QString& texto, const QString& causa) {
+    return texto.startsWith(causa, Qt::CaseInsensitive);
 }

@@ -13,10 +13,13 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+
 namespace platform {
 class Dialogos;
 }
 class QMessageBox;
+class BaseSoloLectura;
 
 class CajasReales : public QObject {
 public:
@@ -63,3 +66,25 @@ private:
     QString nombre_;
     QString falla_;
 };
+
+// The program's database made unwritable in one of the two ways the
+// real-box tests try, by the name their rows give it: "solo lectura" (the
+// folder's database opened again for reading only) or "retenida por otro
+// programa" (held by another connection). causa() is what every refusal
+// then begins with; empty when it could not be made.
+class EscrituraImpedida {
+public:
+    EscrituraImpedida(const QString& carpeta, const QString& como);
+    ~EscrituraImpedida();
+    EscrituraImpedida(const EscrituraImpedida&) = delete;
+    EscrituraImpedida& operator=(const EscrituraImpedida&) = delete;
+    QString causa() const { return causa_; }
+
+private:
+    std::unique_ptr<BaseSoloLectura> ro_;
+    std::unique_ptr<BaseRetenida> retenida_;
+    QString causa_;
+};
+
+// A refused write said as the program says it: the cause first.
+bool esRechazo(const QString& texto, const QString& causa);
