@@ -104,75 +104,20 @@ private slots:
     }
 
     // The water calculator, shown modally as the scenario dialog shows it:
-    // a weight typed into a layer, then Tab and "Salir" (a click), or Enter
-    // and Esc.
+    // a weight typed into a layer, then Tab and "Salir" (a click), "Salir"
+    // straight away with the cell editor still open (the press takes the
+    // focus from the grid, and the click must still close the window), or
+    // Enter and Esc. The refusal comes once the window has closed.
     void calculadorHidrico_data() {
         QTest::addColumn<QString>("causa");
         QTest::addColumn<QString>("como");
         for (const char* causa : {"solo lectura", "retenida por otro programa"})
-            for (const char* como : {"Tab y Salir", "Enter y Esc", "Enter y cuadro de cierre"})
+            for (const char* como : {"Tab y Salir", "Salir", "Enter y Esc", "Enter y cuadro de cierre"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(causa, como))) << causa << como;
     }
     void calculadorHidrico() {
         QFETCH(QString, causa);
         QFETCH(QString, como);
-        perfil({200, 400});
-        const QString esperado = impedirEscritura(causa);
-        QVERIFY2(!esperado.isEmpty(), "no se pudo impedir la escritura");
-        QLocale::setDefault(kComa);
-        CajasReales cajas;
-
-        TFCalculadorH c;
-        c.idNucleo = kNucleo;
-        c.idSerie = kSerie;
-        bool hecho = false;
-        const bool cerrada = mostrarModal(c, [&] {
-            QTableView* g = c.dbgCalculador;
-            g->setFocus();
-            const QModelIndex i = g->model()->index(0, Col::PesoHumedo);
-            g->setCurrentIndex(i);
-            g->edit(i);
-            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (!editor)
-                return;
-            editor->selectAll();
-            QTest::keyClicks(editor, QStringLiteral("140"));
-            if (como == "Tab y Salir") {
-                QTest::keyClick(editor, Qt::Key_Tab);
-                QCoreApplication::processEvents();
-                clicDeMano(c.Button1);
-            } else {
-                QTest::keyClick(editor, Qt::Key_Return);
-                QCoreApplication::processEvents();
-                if (como == "Enter y Esc")
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-                else
-                    c.close();
-            }
-            hecho = true;
-        });
-        QVERIFY(hecho);
-        QVERIFY2(cerrada, "la ventana no se cerró");
-        QVERIFY(!c.isVisible());
-        // What the user typed is still what the window shows.
-        QCOMPARE(celda(c, 0, Col::PesoHumedo), QStringLiteral("140"));
-        // A box left for after the event shows once the loop runs again.
-        QTRY_VERIFY(!cajas.textos.isEmpty());
-        QTest::qWait(200); // a second box would come now; nothing to wait on
-        QCOMPARE(cajas.textos.size(), 1);
-        QVERIFY2(esRechazo(cajas.textos.first(), esperado), qPrintable(cajas.textos.first()));
-    }
-
-    // The water calculator with a weight typed and "Salir" pressed straight
-    // away, the cell editor still open: the press takes the focus from the
-    // grid, and the click must still close the window.
-    void calculadorHidricoClicEnSalir_data() {
-        QTest::addColumn<QString>("causa");
-        QTest::newRow("solo lectura") << "solo lectura";
-        QTest::newRow("retenida por otro programa") << "retenida por otro programa";
-    }
-    void calculadorHidricoClicEnSalir() {
-        QFETCH(QString, causa);
         perfil({200, 400});
         const QString esperado = impedirEscritura(causa);
         QVERIFY2(!esperado.isEmpty(), "no se pudo impedir la escritura");
@@ -195,12 +140,28 @@ private slots:
                 return;
             editor->selectAll();
             QTest::keyClicks(editor, QStringLiteral("140"));
-            clicDeMano(c.Button1);
+            if (como == "Tab y Salir") {
+                QTest::keyClick(editor, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                clicDeMano(c.Button1);
+            } else if (como == "Salir") {
+                clicDeMano(c.Button1);
+            } else {
+                QTest::keyClick(editor, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                if (como == "Enter y Esc")
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                else
+                    c.close();
+            }
             hecho = true;
         });
         QVERIFY(hecho);
         QVERIFY2(cerrada, "la ventana no se cerró");
+        QVERIFY(!c.isVisible());
+        // What the user typed is still what the window shows.
         QCOMPARE(celda(c, 0, Col::PesoHumedo), QStringLiteral("140"));
+        // A box left for after the event shows once the loop runs again.
         QTRY_VERIFY(!cajas.textos.isEmpty());
         QTest::qWait(200); // a second box would come now; nothing to wait on
         QCOMPARE(cajas.textos.size(), 1);
