@@ -279,10 +279,19 @@ void mostrarRetenidos() {
     // through), or a mouse button still down: later. A box that came up
     // while the button is down would take its release, and the click that
     // pressed it (on "Salir", say) would be lost.
-    if (retenciones > 0 || QGuiApplication::mouseButtons() != Qt::NoButton) {
-        QTimer::singleShot(20, QCoreApplication::instance(), mostrarRetenidos);
+    // A button held down for long (a drag) holds the box no longer than
+    // a few seconds.
+    constexpr int kPaso = 20;         // ms
+    constexpr int kEsperaBoton = 250; // steps: 5 s
+    static int esperandoBoton = 0;
+    const bool boton = QGuiApplication::mouseButtons() != Qt::NoButton && esperandoBoton < kEsperaBoton;
+    if (retenciones > 0 || boton) {
+        if (boton)
+            ++esperandoBoton;
+        QTimer::singleShot(kPaso, QCoreApplication::instance(), mostrarRetenidos);
         return;
     }
+    esperandoBoton = 0;
     mostrandoRetenidos = true;
     while (!retenidos.isEmpty()) {
         const MensajeRetenido m = retenidos.takeFirst();
