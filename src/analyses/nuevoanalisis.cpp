@@ -45,6 +45,8 @@ TFNuevoAnalisis::TFNuevoAnalisis(QWidget* parent) : QDialog(parent), qryAnalisis
     platform::instalarAyuda(this, 40);
 
     platform::conectar(ENombreAnalisis, &QLineEdit::textChanged, this, &TFNuevoAnalisis::ENombreAnalisisChange);
+    // The fields left are saved once the event that left them is over.
+    guardado_ = new platform::TrasElEvento(this, [this] { guardarDejados(); });
     ENombreAnalisis->installEventFilter(this);
     MObservaciones->installEventFilter(this);
     // A field left by a click on one of these buttons is saved before the
@@ -52,7 +54,7 @@ TFNuevoAnalisis::TFNuevoAnalisis(QWidget* parent) : QDialog(parent), qryAnalisis
     // save waits only for the button to come up.
     for (auto* b : {BAgregar, BModificar, BBorrar, BGrafico, btnLixiviacion, btnEmisiones})
         connect(b, &QPushButton::clicked, this, [this] {
-            guardado_.stop();
+            guardado_->cancelar();
             guardarDejados();
         });
     platform::conectar(BAgregar, &QPushButton::clicked, this, &TFNuevoAnalisis::AdvSmoothButton4Click);
@@ -62,9 +64,6 @@ TFNuevoAnalisis::TFNuevoAnalisis(QWidget* parent) : QDialog(parent), qryAnalisis
     platform::conectar(btnLixiviacion, &QPushButton::clicked, this, &TFNuevoAnalisis::btnLixiviacionClick);
     platform::conectar(btnEmisiones, &QPushButton::clicked, this, &TFNuevoAnalisis::btnEmisionesClick);
     platform::conectar(BCancelar, &QPushButton::clicked, this, &TFNuevoAnalisis::BCancelarClick);
-
-    guardado_.setSingleShot(true);
-    connect(&guardado_, &QTimer::timeout, this, &TFNuevoAnalisis::guardarAlTerminar);
 }
 
 TFNuevoAnalisis::~TFNuevoAnalisis() = default;
@@ -205,94 +204,6 @@ TFNuevoAnalisis::Calculados TFNuevoAnalisis::qryEscenariosCalcFields(int fila) {
     return c;
 }
 
-// ------------------------------------------------------ name and observations
-
-void TFNuevoAnalisis::ENombreAnalisisChange() {
-    const bool hayNombre = !ENombreAnalisis->text().isEmpty();
-    for (auto* b : {BAgregar, BModificar, BBorrar, BGrafico})
-        b->setEnabled(hayNombre);
-}
-
-bool TFNuevoAnalisis::eventFilter(QObject* objeto, QEvent* evento) {
-    // Leaving a field is the focus going to another control of this window;
-    // the window losing the focus to another one, or a context menu opening,
-    // leaves the field where it was.
-    const auto saliendo = [evento] {
-        if (evento->type() != QEvent::FocusOut)
-            return false;
-        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
-        return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
-    };
-    if (saliendo() && (objeto == ENombreAnalisis || objeto == MObservaciones))
-        dejarCampo(objeto == ENombreAnalisis ? kNombre : kObservaciones);
-    return QDialog::eventFilter(objeto, evento);
-}
-
-void TFNuevoAnalisis::dejarCampo(Campo campo) {
-    dejados_ |= campo;
-    // Saved once the focus change is over, and once the button pressed to
-    // leave the field has had its click: a box that comes up while the
-    // button is down takes the release, and the click ("Salir") is lost. A
-    // wait for the database that lets timers through waits as well.
-    guardado_.start(QApplication::mouseButtons() == Qt::NoButton ? 0 : 20);
-}
-
-void TFNuevoAnalisis::guardarAlTerminar() {
-    if (platform::retieneMensajes() || QApplication::mouseButtons() != Qt::NoButton) {
-        guardado_.start(20);
-        return;
-    }
-    guardarDejados();
-}
-
-void TFNuevoAnalisis::guardarDejados() {
-    const Campos dejados = std::exchange(dejados_, Campos());
-    if (dejados & kNombre)
-        platform::protegido([this] { ENombreAnalisisExit(); });
-    if (dejados & kObservaciones)
-        platform::protegido([this] { MObservacionesExit(); });
-}
-
-void TFNuevoAnalisis::ENombreAnalisisExit() {
-    if (Edicion && !ENombreAnalisis->text().isEmpty())
-        guardarEnAnalisis(QStringLiteral("AnalisisNombre"), ENombreAnalisis->text());
-}
-
-void TFNuevoAnalisis::MObservacionesExit() {
-    if (Edicion && !MObservaciones->toPlainText().isEmpty())
-        guardarEnAnalisis(QStringLiteral("AnalisisObservaciones"), MObservaciones->toPlainText());
-}
-
-void TFNuevoAnalisis::guardarEnAnalisis(const QString& campo, const QString& valor) {
-    AbrirConsulta(qryAux,
-                  QStringLiteral("SELECT AnalisisNombre, AnalisisObservaciones FROM Analisis WHERE AnalisisID = ?"),
-                  {AnalisisID});
-    if (qryAux.vacia() || qryAux.texto(campo) == valor)
-        return;
-    // A text refused once is not refused again: where nothing can be
-    // written it is not tried again; where another program holds the file it
-    // is tried again, quietly, until the user types another.
-    const bool dicho = rechazados_.value(campo) == valor;
-    if (dicho && !store::BDGranolex().causaSoloLectura().isEmpty())
-        return;
-    try {
-        // campo is one of this window's two column names, never a user's text.
-        store::ejecutar(QStringLiteral("UPDATE Analisis SET %1 = ? WHERE AnalisisID = ?").arg(campo),
-                        {valor, AnalisisID});
-    } catch (const std::exception&) {
-        if (dicho)
-            return;
-        rechazados_.insert(campo, valor);
-        throw;
-    }
-    rechazados_.remove(campo);
-    // The list that opened the editor shows the change.
-    if (qryAnalisis && qryAnalisis->activa()) {
-        qryAnalisis->refrescar();
-        qryAnalisis->localizar(QStringLiteral("AnalisisID"), AnalisisID);
-    }
-}
-
 // -------------------------------------------------------------- scenarios
 
 TFEscenario* TFNuevoAnalisis::nuevoDialogo() {
@@ -431,7 +342,7 @@ void TFNuevoAnalisis::BCancelarClick() {
     // once the window has closed.
     {
         platform::MensajesAlTerminar retener;
-        guardado_.stop();
+        guardado_->cancelar();
         guardarDejados();
     }
     Edicion = false;

@@ -9,10 +9,12 @@
 #include <QColor>
 #include <QDialog>
 #include <QHash>
-#include <QTimer>
 #include <QVector>
 
 class GrillaConsulta;
+namespace platform {
+class TrasElEvento;
+}
 class ModeloConsulta;
 class QLineEdit;
 class QPlainTextEdit;
@@ -95,10 +97,9 @@ private:
     enum Campo { kNombre = 1, kObservaciones = 2 };
     Q_DECLARE_FLAGS(Campos, Campo)
     void dejarCampo(Campo campo);
-    void guardarAlTerminar();
     void guardarDejados();
     Campos dejados_;
-    QTimer guardado_;
+    platform::TrasElEvento* guardado_ = nullptr;
     // By column, the text whose refusal was said.
     QHash<QString, QString> rechazados_;
 

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -229,10 +228,17 @@ TFCalculadorH::TFCalculadorH(QWidget* parent) : QDialog(parent) {
     }
     cabecera->setStretchLastSection(true);
     // Leaving the grid is the focus going from the grid or its cell editor
-    // to another control; moving from cell to cell is not.
+    // to another control; moving from cell to cell is not. It saves once
+    // the focus change is over: a refusal opens a box, which must not run
+    // its loop in the middle of Qt's focus change. A closing meanwhile has
+    // saved for itself.
+    salidaDeLaGrilla_ = new platform::TrasElEvento(this, [this] {
+        if (cargado_ && !destruyendo_ && isVisible())
+            dbgCalculadorExit();
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* ahora) {
         if (dentroDeLaGrilla(antes) && !dentroDeLaGrilla(ahora) && ahora && ahora->window() == this)
-            salirDeLaGrilla();
+            salidaDeLaGrilla_->pedir();
     });
 
     Label1 = new QLabel(QStringLiteral("Condición Hídrica Zeagron:   "), this);
@@ -392,21 +398,6 @@ void TFCalculadorH::dbgCalculadorExit() {
 
 bool TFCalculadorH::dentroDeLaGrilla(const QWidget* w) const {
     return w && dbgCalculador && (w == dbgCalculador || dbgCalculador->isAncestorOf(w));
-}
-
-void TFCalculadorH::salirDeLaGrilla() {
-    // Saved once the focus change is over: a refusal opens a box, which
-    // must not run its loop in the middle of Qt's focus change; nor inside
-    // a wait for the database that lets timers through; nor while the
-    // button pressed to leave the grid is still down: a box that came up
-    // then would take its release, and the click ("Salir") would be lost.
-    // A closing meanwhile has saved for itself.
-    QTimer::singleShot(QApplication::mouseButtons() == Qt::NoButton ? 0 : 20, this, [this] {
-        if (platform::retieneMensajes() || QApplication::mouseButtons() != Qt::NoButton)
-            salirDeLaGrilla();
-        else if (cargado_ && !destruyendo_ && isVisible())
-            platform::protegido([this] { dbgCalculadorExit(); });
-    });
 }
 
 bool TFCalculadorH::FormCloseQuery() {

@@ -19,6 +19,9 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class TFCalculadorH;
+namespace platform {
+class TrasElEvento;
+}
 
 // The grid's view of the layers and their computed values.
 class ModeloCalculadorH : public QAbstractTableModel {
@@ -104,13 +107,13 @@ private:
     void cargar();
     void recalcular();
     bool dentroDeLaGrilla(const QWidget* w) const;
-    void salirDeLaGrilla();
 
     QList<aguautil::Capa> capas_;
     QList<bool> cambiadas_;
     aguautil::Umbrales umbrales_;
     aguautil::Resultado resultado_;
     ModeloCalculadorH* modelo_;
+    platform::TrasElEvento* salidaDeLaGrilla_ = nullptr;
     bool cargado_ = false;
     bool avisando_ = false;
     bool destruyendo_ = false;

@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -180,9 +179,11 @@ bool mostrandoRetenidos = false;
 
 void mostrarRetenidos();
 
+// Shown once the event that held them is over and no mouse button is down.
 void programarRetenidos() {
+    static auto* trasElEvento = new TrasElEvento(QCoreApplication::instance(), mostrarRetenidos);
     if (!mostrandoRetenidos)
-        QTimer::singleShot(0, QCoreApplication::instance(), mostrarRetenidos);
+        trasElEvento->pedir();
 }
 
 // The real dialogs of the desktop.
@@ -275,23 +276,6 @@ DialogosReales reales;
 Dialogos* actuales = &reales;
 
 void mostrarRetenidos() {
-    // Still inside such an event (a timer run by a wait that lets events
-    // through), or a mouse button still down: later. A box that came up
-    // while the button is down would take its release, and the click that
-    // pressed it (on "Salir", say) would be lost.
-    // A button held down for long (a drag) holds the box no longer than
-    // a few seconds.
-    constexpr int kPaso = 20;         // ms
-    constexpr int kEsperaBoton = 250; // steps: 5 s
-    static int esperandoBoton = 0;
-    const bool boton = QGuiApplication::mouseButtons() != Qt::NoButton && esperandoBoton < kEsperaBoton;
-    if (retenciones > 0 || boton) {
-        if (boton)
-            ++esperandoBoton;
-        QTimer::singleShot(kPaso, QCoreApplication::instance(), mostrarRetenidos);
-        return;
-    }
-    esperandoBoton = 0;
     mostrandoRetenidos = true;
     while (!retenidos.isEmpty()) {
         const MensajeRetenido m = retenidos.takeFirst();

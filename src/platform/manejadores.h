@@ -8,6 +8,7 @@
 #include <QObject>
 
 class QAbstractItemView;
+class QTimer;
 
 #include <functional>
 #include <utility>
@@ -28,6 +29,28 @@ bool protegidoSinInterrumpir(const std::function<void()>& trabajo);
 // leaving the cell would, without moving the current cell or the focus.
 // False when no editor was open.
 bool entregarEdicion(QAbstractItemView* vista);
+
+// Work left for after the event in progress (a save on leaving a field or
+// a grid): it runs once the event loop is back, outside any event that
+// holds its boxes (MensajesAlTerminar), and once no mouse button is down: a
+// box that came up while the button pressed to leave the field is down
+// would take its release, and the click ("Salir") would be lost. A button
+// held longer than a few seconds (a drag) waits no more. Asked for again
+// while pending, it runs once; guarded by protegido().
+class TrasElEvento : public QObject {
+public:
+    TrasElEvento(QObject* padre, std::function<void()> trabajo);
+    void pedir();
+    void cancelar();
+    bool pendiente() const;
+
+private:
+    void intentar();
+
+    std::function<void()> trabajo_;
+    QTimer* reloj_;
+    int esperas_ = 0;
+};
 
 // Connects a signal to a member slot that takes the signal's first
 // arguments, guarded by protegido().
