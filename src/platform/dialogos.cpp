@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -307,6 +306,10 @@ MensajesAlTerminar::~MensajesAlTerminar() {
 
 bool retieneMensajes() {
     return retenciones > 0;
+}
+
+int mensajesRetenidos() {
+    return int(retenidos.size());
 }
 
 QString textoDePista(const QString& texto) {

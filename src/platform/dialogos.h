@@ -84,6 +84,8 @@ public:
 // save on leaving a grid) waits too when it finds itself run inside one
 // (a wait for the database that lets timers through).
 bool retieneMensajes();
+// How many boxes wait for the event that held them to end.
+int mensajesRetenidos();
 
 // Short forms for the program's message boxes.
 void informacion(const QString& texto, QWidget* padre = nullptr);

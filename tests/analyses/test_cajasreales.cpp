@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(celda(c, 0, Col::PesoHumedo), QStringLiteral("140"));
         // A box left for after the event shows once the loop runs again.
         QTRY_VERIFY(!cajas.textos.isEmpty());
-        QTest::qWait(200); // a second box would come now; nothing to wait on
+        QVERIFY(cajas.calma());
         QCOMPARE(cajas.textos.size(), 1);
         QVERIFY2(esRechazo(cajas.textos.first(), esperado), qPrintable(cajas.textos.first()));
         QCOMPARE(testigo.conVentana, QList<bool>{false});
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(!e.isVisible());
         QCOMPARE(mostrado(), escrito);
         QTRY_VERIFY(!cajas.textos.isEmpty());
-        QTest::qWait(200); // a second box would come now; nothing to wait on
+        QVERIFY(cajas.calma());
         QCOMPARE(cajas.textos.size(), 1);
         QVERIFY2(esRechazo(cajas.textos.first(), esperado), qPrintable(cajas.textos.first()));
         // Left by closing, the field's refusal is said once the window is gone.
@@ -285,7 +285,7 @@ private slots:
             QVERIFY2(cerrada, "la ventana no se cerró");
             elegido = v.NucleoID;
             if (causa == "solo lectura") {
-                QTest::qWait(200); // a box would come now; nothing to wait on
+                QVERIFY(cajas.calma());
                 QCOMPARE(cajas.textos, QStringList());
             } else {
                 QTRY_VERIFY(!cajas.textos.isEmpty());
@@ -299,7 +299,7 @@ private slots:
             QVERIFY(mostrarModal(otra, [&] { QTest::keyClick(&otra, Qt::Key_Escape); }));
             QCOMPARE(otra.cboRegion->currentText(), QStringLiteral("Prueba Sur"));
         }
-        QTest::qWait(200); // a second box would come now; nothing to wait on
+        QVERIFY(cajas.calma());
         QCOMPARE(cajas.textos.size(), causa == "solo lectura" ? 0 : 1);
     }
 
@@ -341,7 +341,7 @@ private slots:
         });
         QVERIFY(elegido);
         QVERIFY2(cerrada, "la ventana no se cerró");
-        QTest::qWait(200); // a box would come now; nothing to wait on
+        QVERIFY(cajas.calma());
         QCOMPARE(cajas.textos.size(), causa == "solo lectura" ? 0 : 1);
         if (!cajas.textos.isEmpty())
             QVERIFY2(esRechazo(cajas.textos.first(), esperado), qPrintable(cajas.textos.first()));
@@ -395,7 +395,7 @@ private slots:
                 d->close();
         });
         QVERIFY2(cerrada, "la ventana no se cerró");
-        QTest::qWait(200); // a box would come now; nothing to wait on
+        QVERIFY(cajas.calma());
         QCOMPARE(cajas.textos, QStringList());
     }
 };

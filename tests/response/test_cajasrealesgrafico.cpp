@@ -141,9 +141,9 @@ private:
 
     // The boxes shown once everything left for later has run: exactly one,
     // saying the cause.
-    void unaCaja(const CajasReales& cajas) {
+    void unaCaja(CajasReales& cajas) {
         QTRY_VERIFY(!cajas.textos.isEmpty());
-        QTest::qWait(200); // a second box would come now; nothing to wait on
+        QVERIFY(cajas.calma());
         QVERIFY2(cajas.textos.size() == 1, qPrintable(cajas.textos.join(" | ")));
         QVERIFY2(esRechazo(cajas.textos.first(), esperado_), qPrintable(cajas.textos.first()));
     }
@@ -321,7 +321,7 @@ private slots:
         QVERIFY2(cerrada, "la ventana no se cerró");
         QVERIFY(!v->FFenologia->isVisible());
         QCoreApplication::processEvents();
-        QTest::qWait(200); // a box would come now; nothing to wait on
+        QVERIFY(cajas.calma());
         QVERIFY2(cajas.textos.isEmpty(), qPrintable(cajas.textos.join(" | ")));
     }
 

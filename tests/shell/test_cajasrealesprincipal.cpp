@@ -98,7 +98,7 @@ private slots:
             QVERIFY(p.isVisible());
             QVERIFY(!p.latir());
         }
-        QTest::qWait(200); // a box would come now; nothing to wait on
+        QVERIFY(cajas.calma());
         QCOMPARE(cajas.textos, QStringList());
     }
 };

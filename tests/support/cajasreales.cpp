@@ -82,6 +82,25 @@ CajasReales::~CajasReales() {
     platform::instalarDialogos(antes_);
 }
 
+namespace {
+
+bool hayCaja() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox*>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CajasReales::calma() {
+    const auto quieto = [] { return platform::mensajesRetenidos() == 0 && !hayCaja(); };
+    if (!QTest::qWaitFor(quieto, 5000))
+        return false;
+    QTest::qWait(200);
+    return quieto();
+}
+
 void CajasReales::revisar() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* caja = qobject_cast<QMessageBox*>(w);

@@ -33,6 +33,12 @@ public:
     // Questions are answered "Sí" while this is true, else "No".
     bool responderSi = false;
 
+    // Waits until every box held for after an event has come up and been
+    // answered, then a short while more, in which no box must come. That
+    // while is a fixed wait on purpose: a box that must not come has no
+    // event to wait for. False when a box was still up or held at the end.
+    bool calma();
+
 private:
     void revisar();
 
